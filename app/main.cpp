@@ -1,0 +1,32 @@
+// The program's entry: it creates the adder window, shows it where the window
+// system places new windows, and runs the event loop until the window closes,
+// "Salir" is pressed, or the top-level failure report ends the program.
+
+#include <QApplication>
+#include <QObject>
+#include <QString>
+#include <exception>
+
+#include "adder_window.h"
+#include "application_identity.h"
+#include "failure_report.h"
+
+int main(int argc, char* argv[]) {
+    try {
+        QApplication application(argc, argv);
+        // The title goes in the application's name, not its display name: Qt
+        // would append a display name to the window's caption.
+        QApplication::setApplicationName(QString::fromUtf8(quanvel::applicationTitle));
+        QApplication::setApplicationVersion(QString::fromUtf8(quanvel::applicationVersion));
+
+        quanvel::window::AdderWindow window;
+        QObject::connect(&window, &quanvel::window::AdderWindow::commandFailed, &window,
+                         [&window] { quanvel::app::reportUnexpectedFailure(&window); });
+        window.show();
+        return QApplication::exec();
+    } catch (const std::exception&) {
+        // Only the set-up above can get here (the event loop lets nothing
+        // through); there is no window left to report in.
+        return quanvel::app::unexpectedFailureStatus;
+    }
+}

@@ -1,0 +1,347 @@
+// The adder window driven as a user drives it: real key presses and mouse
+// clicks on the real widgets, and real modal boxes answered by a watcher.
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+
+#include "adder_window.h"
+#include "modal_box_watcher.h"
+
+using quanvel::testing::ModalBoxWatcher;
+using quanvel::testing::SeenBox;
+using quanvel::window::AdderWindow;
+
+namespace {
+
+template <typename Control>
+Control* control(const QWidget& window, const char* name) {
+    auto* found = window.findChild<Control*>(QString::fromLatin1(name));
+    if (found == nullptr) {
+        qFatal("the window has no control %s of the expected kind", name);
+    }
+    return found;
+}
+
+QString focusedName() {
+    const QWidget* focused = QApplication::focusWidget();
+    return focused != nullptr ? focused->objectName() : QStringLiteral("(none)");
+}
+
+// Replaces a box's text the way a user does: click into it, select all, type.
+void typeInto(QLineEdit* box, const QString& text) {
+    QTest::mouseClick(box, Qt::LeftButton);
+    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(box, Qt::Key_Delete);
+    // keyClicks takes Latin-1 only; other characters arrive as the text of a
+    // key that the keyboard has no name for, as from an input method.
+    for (const QChar character : text) {
+        const QString typed(character);
+        QTest::sendKeyEvent(QTest::Press, box, Qt::Key_unknown, typed, Qt::NoModifier);
+        QTest::sendKeyEvent(QTest::Release, box, Qt::Key_unknown, typed, Qt::NoModifier);
+    }
+}
+
+// Runs the application's event loop with action queued inside it, and gives
+// the status that the loop ended with; -1 when it did not end within seconds.
+int runEventLoopWith(const std::function<void()>& action, int seconds = 5) {
+    QTimer watchdog;
+    watchdog.setSingleShot(true);
+    QObject::connect(&watchdog, &QTimer::timeout, [] { QCoreApplication::exit(-1); });
+    watchdog.start(seconds * 1000);
+    QTimer::singleShot(0, action);
+    return QApplication::exec();
+}
+
+}  // namespace
+
+class AdderWindowTest final : public QObject {
+    Q_OBJECT
+
+private:
+    // Shows the window and waits until it has the keyboard.
+    static void showActive(AdderWindow& window) {
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+    }
+
+private slots:
+    void startsEmptyWithTheFocusInTheFirstOperand() {
+        AdderWindow window;
+        showActive(window);
+        QCOMPARE(window.windowTitle(), QStringLiteral("Dovarin"));
+        QCOMPARE(window.size(), QSize(258, 105));
+        QCOMPARE(window.minimumSize(), window.maximumSize());
+        for (const char* name : {"txtOp1", "txtOp2", "txtRes"}) {
+            QVERIFY2(control<QLineEdit>(window, name)->text().isEmpty(), name);
+        }
+        QCOMPARE(focusedName(), QStringLiteral("txtOp1"));
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("12"));
+        QCOMPARE(control<QLineEdit>(window, "txtOp1")->text(), QStringLiteral("12"));
+    }
+
+    void controlsAreLaidOutAsTheTableSays_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("className");
+        QTest::addColumn<QRect>("geometry");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("txtOp1") << "txtOp1" << "QLineEdit" << QRect(16, 16, 57, 30) << "";
+        QTest::newRow("txtOp2") << "txtOp2" << "QLineEdit" << QRect(96, 16, 57, 30) << "";
+        QTest::newRow("Label1") << "Label1" << "QLabel" << QRect(80, 24, 17, 25) << "+";
+        QTest::newRow("Label2") << "Label2" << "QLabel" << QRect(160, 24, 17, 25) << "=";
+        QTest::newRow("txtRes") << "txtRes" << "QLineEdit" << QRect(184, 16, 57, 30) << "";
+        QTest::newRow("cmdSum") << "cmdSum" << "QPushButton" << QRect(16, 64, 65, 25) << "Sumar";
+        QTest::newRow("cmdBorrar")
+            << "cmdBorrar" << "QPushButton" << QRect(96, 64, 65, 25) << "Borrar";
+        QTest::newRow("cmdSalir")
+            << "cmdSalir" << "QPushButton" << QRect(176, 64, 65, 25) << "Salir";
+    }
+
+    void controlsAreLaidOutAsTheTableSays() {
+        QFETCH(QString, name);
+        QFETCH(QString, className);
+        QFETCH(QRect, geometry);
+        QFETCH(QString, text);
+        AdderWindow window;
+        const auto* widget = window.findChild<QWidget*>(name);
+        QVERIFY2(widget != nullptr, qPrintable(name));
+        QCOMPARE(QString::fromLatin1(widget->metaObject()->className()), className);
+        QCOMPARE(widget->geometry(), geometry);
+        QCOMPARE(widget->property("text").toString(), text);
+        if (const auto* box = qobject_cast<const QLineEdit*>(widget)) {
+            QCOMPARE(box->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
+            QVERIFY2(box->maxLength() >= std::numeric_limits<int>::max(), "a box limits its text");
+        }
+        if (const auto* button = qobject_cast<const QPushButton*>(widget)) {
+            QVERIFY2(!button->isDefault(), "no button is the default button");
+            QCOMPARE(button->font(), QApplication::font(button));
+        } else {
+            QCOMPARE(widget->font().family(), QStringLiteral("MS Sans Serif"));
+            QCOMPARE(widget->font().pointSize(), 12);
+            QCOMPARE(widget->font().weight(), QFont::Normal);
+            QVERIFY(!widget->font().italic());
+        }
+    }
+
+    void boxesHaveAccessibleNames() {
+        AdderWindow window;
+        QCOMPARE(control<QLineEdit>(window, "txtOp1")->accessibleName(), "Operando 1");
+        QCOMPARE(control<QLineEdit>(window, "txtOp2")->accessibleName(), "Operando 2");
+        QCOMPARE(control<QLineEdit>(window, "txtRes")->accessibleName(), "Resultado");
+    }
+
+    void tabRunsThroughTheFocusableControls_data() {
+        QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+        QTest::addColumn<QStringList>("order");
+        const QStringList forward{"txtOp2", "cmdSum", "cmdBorrar", "cmdSalir", "txtOp1"};
+        QStringList backward{"cmdSalir", "cmdBorrar", "cmdSum", "txtOp2", "txtOp1"};
+        QTest::newRow("Tab") << Qt::KeyboardModifiers(Qt::NoModifier) << forward;
+        QTest::newRow("Shift+Tab") << Qt::KeyboardModifiers(Qt::ShiftModifier) << backward;
+    }
+
+    void tabRunsThroughTheFocusableControls() {
+        QFETCH(Qt::KeyboardModifiers, modifiers);
+        QFETCH(QStringList, order);
+        AdderWindow window;
+        showActive(window);
+        QStringList visited;
+        for (qsizetype step = 0; step < order.size(); ++step) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, modifiers);
+            visited.append(focusedName());
+        }
+        QCOMPARE(visited, order);
+    }
+
+    void resultBoxTakesNeitherFocusNorTyping() {
+        AdderWindow window;
+        showActive(window);
+        auto* txtRes = control<QLineEdit>(window, "txtRes");
+        QVERIFY(!txtRes->isEnabled());
+        QTest::mouseClick(txtRes, Qt::LeftButton);
+        QCOMPARE(focusedName(), QStringLiteral("txtOp1"));
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("9"));
+        QVERIFY(txtRes->text().isEmpty());
+        QCOMPARE(control<QLineEdit>(window, "txtOp1")->text(), QStringLiteral("9"));
+    }
+
+    void enterInABoxAndEscapeDoNothing() {
+        AdderWindow window;
+        showActive(window);
+        ModalBoxWatcher watcher;
+        typeInto(control<QLineEdit>(window, "txtOp1"), QStringLiteral("12"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        typeInto(control<QLineEdit>(window, "txtOp2"), QStringLiteral("x"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Enter);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QTest::keyClick(&window, Qt::Key_Escape);
+        QVERIFY2(watcher.seen().isEmpty(), "a command ran");
+        QVERIFY(control<QLineEdit>(window, "txtRes")->text().isEmpty());
+        QVERIFY(window.isVisible());
+        QCOMPARE(focusedName(), QStringLiteral("txtOp2"));
+    }
+
+    void focusedButtonIsPressedFromTheKeyboard_data() {
+        QTest::addColumn<int>("key");
+        QTest::newRow("Space") << int(Qt::Key_Space);
+        QTest::newRow("Return") << int(Qt::Key_Return);
+        QTest::newRow("keypad Enter") << int(Qt::Key_Enter);
+    }
+
+    void focusedButtonIsPressedFromTheKeyboard() {
+        QFETCH(int, key);
+        AdderWindow window;
+        showActive(window);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("12"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("30"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(focusedName(), QStringLiteral("cmdSum"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
+        QCOMPARE(control<QLineEdit>(window, "txtRes")->text(), QStringLiteral("42"));
+    }
+
+    void sumShowsTheResultOrTheFirstFailure_data() {
+        QTest::addColumn<QString>("operand1");
+        QTest::addColumn<QString>("operand2");
+        QTest::addColumn<QString>("result");  // txtRes afterwards; "2" is the earlier sum
+        QTest::addColumn<QString>("prompt");  // the one box shown, or empty for none
+        const QString notNumeric1 = QStringLiteral("El operando 1 no es numérico");
+        const QString notNumeric2 = QStringLiteral("El operando 2 no es numérico");
+        const QString overflow1 = QStringLiteral(
+            "Desbordamiento: el operando 1 está fuera del intervalo de -32768 a 32767");
+        const QString overflow2 = QStringLiteral(
+            "Desbordamiento: el operando 2 está fuera del intervalo de -32768 a 32767");
+        const QString sumOverflow =
+            QStringLiteral("Desbordamiento: la suma está fuera del intervalo de -32768 a 32767");
+        QTest::newRow("12 + 30") << "12" << "30" << "42" << "";
+        QTest::newRow("-5 + 3") << "-5" << "3" << "-2" << "";
+        QTest::newRow("0 + 0") << "0" << "0" << "0" << "";
+        QTest::newRow("32767 + 0") << "32767" << "0" << "32767" << "";
+        QTest::newRow("-32768 + 0") << "-32768" << "0" << "-32768" << "";
+        QTest::newRow("-32768 + 32767") << "-32768" << "32767" << "-1" << "";
+        QTest::newRow("signs and spaces") << " +7 " << QStringLiteral("\u22123") << "4" << "";
+        QTest::newRow("leading zeros") << "0000000012" << "30" << "42" << "";
+        QTest::newRow("32767 + 1") << "32767" << "1" << "2" << sumOverflow;
+        QTest::newRow("-32768 + -1") << "-32768" << "-1" << "2" << sumOverflow;
+        QTest::newRow("32768 + 1") << "32768" << "1" << "2" << overflow1;
+        QTest::newRow("1 + -32769") << "1" << "-32769" << "2" << overflow2;
+        QTest::newRow("32768 + letters") << "32768" << "abc" << "2" << notNumeric2;
+        QTest::newRow("letters + 32768") << "abc" << "32768" << "2" << notNumeric1;
+        QTest::newRow("both empty") << "" << "" << "2" << notNumeric1;
+        QTest::newRow("both letters") << "abc" << "def" << "2" << notNumeric1;
+        QTest::newRow("7 + empty") << "7" << "" << "2" << notNumeric2;
+        QTest::newRow("spaces only") << "   " << "1" << "2" << notNumeric1;
+        QTest::newRow("decimal point") << "1.5" << "1" << "2" << notNumeric1;
+    }
+
+    void sumShowsTheResultOrTheFirstFailure() {
+        QFETCH(QString, operand1);
+        QFETCH(QString, operand2);
+        QFETCH(QString, result);
+        QFETCH(QString, prompt);
+        AdderWindow window;
+        showActive(window);
+        auto* txtOp1 = control<QLineEdit>(window, "txtOp1");
+        auto* txtOp2 = control<QLineEdit>(window, "txtOp2");
+        auto* cmdSum = control<QPushButton>(window, "cmdSum");
+        // An earlier sum, which a failure must leave in place.
+        typeInto(txtOp1, QStringLiteral("1"));
+        typeInto(txtOp2, QStringLiteral("1"));
+        QTest::mouseClick(cmdSum, Qt::LeftButton);
+        QCOMPARE(control<QLineEdit>(window, "txtRes")->text(), QStringLiteral("2"));
+
+        typeInto(txtOp1, operand1);
+        typeInto(txtOp2, operand2);
+        ModalBoxWatcher watcher;
+        QTest::mouseClick(cmdSum, Qt::LeftButton);
+
+        if (prompt.isEmpty()) {
+            QVERIFY2(watcher.seen().isEmpty(), qPrintable(watcher.seen().value(0).text));
+        } else {
+            QCOMPARE(watcher.seen().size(), 1);
+            const SeenBox& box = watcher.seen().front();
+            QVERIFY2(box.wasMessageBox, "the modal window is not a message box");
+            QVERIFY2(box.wasApplicationModal, "the box does not block the whole application");
+            QCOMPARE(box.caption, QStringLiteral("Quanvel"));
+            QCOMPARE(box.text, prompt);
+            QCOMPARE(box.icon, QMessageBox::NoIcon);
+            QCOMPARE(box.buttons, QStringList{QStringLiteral("Aceptar")});
+        }
+        QCOMPARE(control<QLineEdit>(window, "txtRes")->text(), result);
+        QCOMPARE(txtOp1->text(), operand1);
+        QCOMPARE(txtOp2->text(), operand2);
+        QVERIFY(window.isVisible());
+        // The focus the window gives back once the box has gone; offscreen,
+        // nothing reactivates the window by itself.
+        QCOMPARE(window.focusWidget()->objectName(), QStringLiteral("cmdSum"));
+    }
+
+    void clearEmptiesTheBoxesAndKeepsTheFocus() {
+        AdderWindow window;
+        showActive(window);
+        typeInto(control<QLineEdit>(window, "txtOp1"), QStringLiteral("12"));
+        typeInto(control<QLineEdit>(window, "txtOp2"), QStringLiteral("30"));
+        QTest::mouseClick(control<QPushButton>(window, "cmdSum"), Qt::LeftButton);
+        QCOMPARE(control<QLineEdit>(window, "txtRes")->text(), QStringLiteral("42"));
+
+        QTest::mouseClick(control<QPushButton>(window, "cmdBorrar"), Qt::LeftButton);
+        for (const char* name : {"txtOp1", "txtOp2", "txtRes"}) {
+            QVERIFY2(control<QLineEdit>(window, name)->text().isEmpty(), name);
+        }
+        QCOMPARE(focusedName(), QStringLiteral("cmdBorrar"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(focusedName(), QStringLiteral("cmdSalir"));
+
+        ModalBoxWatcher watcher;
+        QTest::mouseClick(control<QPushButton>(window, "cmdSum"), Qt::LeftButton);
+        QCOMPARE(watcher.seen().size(), 1);
+        QCOMPARE(watcher.seen().front().text, QStringLiteral("El operando 1 no es numérico"));
+    }
+
+    void exitAndCloseEndTheProgramWithStatusZero_data() {
+        QTest::addColumn<bool>("pressExit");
+        QTest::newRow("Salir") << true;
+        QTest::newRow("close the window") << false;
+    }
+
+    void exitAndCloseEndTheProgramWithStatusZero() {
+        QFETCH(bool, pressExit);
+        AdderWindow window;
+        showActive(window);
+        typeInto(control<QLineEdit>(window, "txtOp1"), QStringLiteral("12"));
+        ModalBoxWatcher watcher;
+        const int status = runEventLoopWith([&] {
+            if (pressExit) {
+                QTest::mouseClick(control<QPushButton>(window, "cmdSalir"), Qt::LeftButton);
+            } else {
+                window.close();
+            }
+        });
+        QCOMPARE(status, 0);
+        QVERIFY2(watcher.seen().isEmpty(), "the program asked something before it ended");
+    }
+
+    void endingWhileABoxIsUpDoesNotHang() {
+        AdderWindow window;
+        showActive(window);
+        QTimer quitWhenBoxIsUp;
+        quitWhenBoxIsUp.setInterval(10);
+        QObject::connect(&quitWhenBoxIsUp, &QTimer::timeout, [] {
+            if (QApplication::activeModalWidget() != nullptr) {
+                QCoreApplication::quit();
+            }
+        });
+        quitWhenBoxIsUp.start();
+        const int status = runEventLoopWith(
+            [&] { QTest::mouseClick(control<QPushButton>(window, "cmdSum"), Qt::LeftButton); });
+        QCOMPARE(status, 0);
+        QTRY_VERIFY(QApplication::activeModalWidget() == nullptr);
+    }
+};
+
+QTEST_MAIN(AdderWindowTest)
+#include "adder_window_test.moc"

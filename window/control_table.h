@@ -1,0 +1,94 @@
+// The adder window's controls as data: one row a control, with its kind, its
+// text, its place and size in twips, its tab index and its other settings.
+// The window builds its controls from this table and from nothing else, so the
+// layout can be read, and checked, in one place.
+//
+// This header holds no widgets and no behaviour; what a button's Click does is
+// named here but written in the commands.
+#pragma once
+
+#include <algorithm>
+#include <array>
+#include <string_view>
+
+namespace quanvel::window {
+
+// A twip is 1/1440 inch; at 96 dots per inch a pixel is 15 twips. Positions
+// are in Qt's device-independent pixels, so Qt scales them on high-DPI screens.
+inline constexpr int twipsPerPixel = 15;
+
+constexpr int twipsToPixels(int twips) { return twips / twipsPerPixel; }
+
+struct TwipRect {
+    int left;
+    int top;
+    int width;
+    int height;
+};
+
+enum class ControlKind { textBox, label, button };
+
+enum class ClickCommand { none, sum, clear, exit };
+
+struct ControlSpec {
+    std::string_view name;
+    ControlKind kind;
+    std::string_view text;  // UTF-8
+    TwipRect bounds;
+    int tabIndex;
+    bool enabled = true;
+    // Text boxes and labels use the window's 12-point face; buttons keep the
+    // platform's default font.
+    bool largeFont = false;
+    // What a screen reader says for a text box, which has no caption of its own.
+    std::string_view accessibleName = {};
+    ClickCommand click = ClickCommand::none;
+};
+
+// The window's client area, which has a fixed size.
+inline constexpr int clientWidthTwips = 3870;
+inline constexpr int clientHeightTwips = 1575;
+
+// Rows are in tab-index order: the order of creation is the focus order.
+inline constexpr std::array<ControlSpec, 8> controlTable{{
+    {.name = "txtOp1", .kind = ControlKind::textBox, .text = "",
+     .bounds = {240, 240, 855, 450}, .tabIndex = 0, .largeFont = true,
+     .accessibleName = "Operando 1"},
+    {.name = "txtOp2", .kind = ControlKind::textBox, .text = "",
+     .bounds = {1440, 240, 855, 450}, .tabIndex = 1, .largeFont = true,
+     .accessibleName = "Operando 2"},
+    {.name = "Label1", .kind = ControlKind::label, .text = "+",
+     .bounds = {1200, 360, 255, 375}, .tabIndex = 2, .largeFont = true},
+    {.name = "Label2", .kind = ControlKind::label, .text = "=",
+     .bounds = {2400, 360, 255, 375}, .tabIndex = 3, .largeFont = true},
+    {.name = "txtRes", .kind = ControlKind::textBox, .text = "",
+     .bounds = {2760, 240, 855, 450}, .tabIndex = 4, .enabled = false, .largeFont = true,
+     .accessibleName = "Resultado"},
+    {.name = "cmdSum", .kind = ControlKind::button, .text = "Sumar",
+     .bounds = {240, 960, 975, 375}, .tabIndex = 5, .click = ClickCommand::sum},
+    {.name = "cmdBorrar", .kind = ControlKind::button, .text = "Borrar",
+     .bounds = {1440, 960, 975, 375}, .tabIndex = 6, .click = ClickCommand::clear},
+    {.name = "cmdSalir", .kind = ControlKind::button, .text = "Salir",
+     .bounds = {2640, 960, 975, 375}, .tabIndex = 7, .click = ClickCommand::exit},
+}};
+
+static_assert(std::ranges::is_sorted(controlTable, {}, &ControlSpec::tabIndex),
+              "controls are created, and so focused, in the order of their rows");
+static_assert(std::ranges::all_of(controlTable,
+                                  [](const ControlSpec& spec) {
+                                      const TwipRect& r = spec.bounds;
+                                      return r.left % twipsPerPixel == 0 &&
+                                             r.top % twipsPerPixel == 0 &&
+                                             r.width % twipsPerPixel == 0 &&
+                                             r.height % twipsPerPixel == 0;
+                                  }),
+              "every position and size falls on a whole pixel");
+static_assert(std::ranges::all_of(controlTable,
+                                  [](const ControlSpec& spec) {
+                                      return spec.click == ClickCommand::none ||
+                                             spec.kind == ControlKind::button;
+                                  }),
+              "only buttons have a Click");
+static_assert(clientWidthTwips % twipsPerPixel == 0 && clientHeightTwips % twipsPerPixel == 0);
+
+}  // namespace quanvel::window

@@ -1,0 +1,22 @@
+#include "message_box.h"
+
+#include <QAbstractButton>
+#include <QMessageBox>
+#include <QString>
+
+#include "application_identity.h"
+
+namespace quanvel::window {
+
+void showMessage(QWidget* parent, const QString& prompt) {
+    QMessageBox box(QMessageBox::NoIcon, QString::fromUtf8(applicationTitle), prompt,
+                    QMessageBox::Ok, parent);
+    box.setTextFormat(Qt::PlainText);
+    box.button(QMessageBox::Ok)->setText(QStringLiteral("Aceptar"));
+    // While the box is up no window of the program takes input, so no second
+    // command can start under the first one.
+    box.setWindowModality(Qt::ApplicationModal);
+    box.exec();
+}
+
+}  // namespace quanvel::window
