@@ -10,7 +10,8 @@ namespace quanvel::app {
 void reportUnexpectedFailure(QWidget* window) noexcept {
     try {
         window::showMessage(
-            window, QStringLiteral("Se ha producido un error inesperado y el programa se cerrará."));
+            window,
+            QStringLiteral("Se ha producido un error inesperado y el programa se cerrará."));
     } catch (...) {
         // When even the report cannot be shown, ending the program is all that
         // is left to do.

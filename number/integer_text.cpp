@@ -9,6 +9,7 @@ namespace {
 // The characters with Unicode's White_Space property. All of them lie in the
 // Basic Multilingual Plane, so testing single UTF-16 code units is exact.
 constexpr bool isWhiteSpace(char16_t unit) noexcept {
+    // clang-format off
     switch (unit) {
         case u'\t': case u'\n': case u'\v': case u'\f': case u'\r':
         case u' ': case u'\u0085': case u'\u00A0': case u'\u1680':
@@ -18,6 +19,7 @@ constexpr bool isWhiteSpace(char16_t unit) noexcept {
         default:
             return unit >= u'\u2000' && unit <= u'\u200A';
     }
+    // clang-format on
 }
 
 constexpr bool isAsciiDigit(char16_t unit) noexcept { return unit >= u'0' && unit <= u'9'; }
@@ -85,7 +87,8 @@ std::optional<Integer> toInteger(std::u16string_view numericText) noexcept {
         magnitude = magnitude * 10 + (digit - u'0');
     }
     const int value = parts->negative ? -magnitude : magnitude;
-    if (value < std::numeric_limits<Integer>::min() || value > std::numeric_limits<Integer>::max()) {
+    if (value < std::numeric_limits<Integer>::min() ||
+        value > std::numeric_limits<Integer>::max()) {
         return std::nullopt;
     }
     return static_cast<Integer>(value);

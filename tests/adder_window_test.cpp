@@ -89,6 +89,7 @@ private slots:
         QTest::addColumn<QString>("className");
         QTest::addColumn<QRect>("geometry");
         QTest::addColumn<QString>("text");
+        // clang-format off
         QTest::newRow("txtOp1") << "txtOp1" << "QLineEdit" << QRect(16, 16, 57, 30) << "";
         QTest::newRow("txtOp2") << "txtOp2" << "QLineEdit" << QRect(96, 16, 57, 30) << "";
         QTest::newRow("Label1") << "Label1" << "QLabel" << QRect(80, 24, 17, 25) << "+";
@@ -99,6 +100,7 @@ private slots:
             << "cmdBorrar" << "QPushButton" << QRect(96, 64, 65, 25) << "Borrar";
         QTest::newRow("cmdSalir")
             << "cmdSalir" << "QPushButton" << QRect(176, 64, 65, 25) << "Salir";
+        // clang-format on
     }
 
     void controlsAreLaidOutAsTheTableSays() {
@@ -217,6 +219,7 @@ private slots:
             "Desbordamiento: el operando 2 está fuera del intervalo de -32768 a 32767");
         const QString sumOverflow =
             QStringLiteral("Desbordamiento: la suma está fuera del intervalo de -32768 a 32767");
+        // clang-format off
         QTest::newRow("12 + 30") << "12" << "30" << "42" << "";
         QTest::newRow("-5 + 3") << "-5" << "3" << "-2" << "";
         QTest::newRow("0 + 0") << "0" << "0" << "0" << "";
@@ -236,6 +239,7 @@ private slots:
         QTest::newRow("7 + empty") << "7" << "" << "2" << notNumeric2;
         QTest::newRow("spaces only") << "   " << "1" << "2" << notNumeric1;
         QTest::newRow("decimal point") << "1.5" << "1" << "2" << notNumeric1;
+        // clang-format on
     }
 
     void sumShowsTheResultOrTheFirstFailure() {

@@ -21,7 +21,8 @@ private slots:
         QPushButton button(QStringLiteral("Sumar"));
         int runs = 0;
         int failures = 0;
-        bindClick(button, [&] { ++runs; }, [&] { ++failures; });
+        bindClick(
+            button, [&] { ++runs; }, [&] { ++failures; });
         button.show();
         QVERIFY(QTest::qWaitForWindowActive(&button));
         QTest::mouseClick(&button, Qt::LeftButton);

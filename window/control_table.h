@@ -50,6 +50,7 @@ inline constexpr int clientWidthTwips = 3870;
 inline constexpr int clientHeightTwips = 1575;
 
 // Rows are in tab-index order: the order of creation is the focus order.
+// clang-format off
 inline constexpr std::array<ControlSpec, 8> controlTable{{
     {.name = "txtOp1", .kind = ControlKind::textBox, .text = "",
      .bounds = {240, 240, 855, 450}, .tabIndex = 0, .largeFont = true,
@@ -71,6 +72,7 @@ inline constexpr std::array<ControlSpec, 8> controlTable{{
     {.name = "cmdSalir", .kind = ControlKind::button, .text = "Salir",
      .bounds = {2640, 960, 975, 375}, .tabIndex = 7, .click = ClickCommand::exit},
 }};
+// clang-format on
 
 static_assert(std::ranges::is_sorted(controlTable, {}, &ControlSpec::tabIndex),
               "controls are created, and so focused, in the order of their rows");
