@@ -274,6 +274,7 @@ private slots:
             QCOMPARE(box.text, prompt);
             QCOMPARE(box.icon, QMessageBox::NoIcon);
             QCOMPARE(box.buttons, QStringList{QStringLiteral("Aceptar")});
+            QVERIFY2(!box.anyButtonHasIcon, "the box shows an icon on its button");
         }
         QCOMPARE(control<QLineEdit>(window, "txtRes")->text(), result);
         QCOMPARE(txtOp1->text(), operand1);

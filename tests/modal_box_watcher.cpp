@@ -34,6 +34,7 @@ void ModalBoxWatcher::answerActiveBox() {
     const QList<QAbstractButton*> buttons = box->buttons();
     for (const QAbstractButton* button : buttons) {
         seen.buttons.append(button->text());
+        seen.anyButtonHasIcon = seen.anyButtonHasIcon || !button->icon().isNull();
     }
     seenBoxes.append(seen);
     if (buttons.size() == 1) {

@@ -20,6 +20,7 @@ struct SeenBox {
     QString text;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     QStringList buttons;
+    bool anyButtonHasIcon = false;
     bool wasMessageBox = false;
     bool wasApplicationModal = false;
 };

@@ -1,6 +1,7 @@
 #include "message_box.h"
 
 #include <QAbstractButton>
+#include <QIcon>
 #include <QMessageBox>
 #include <QString>
 
@@ -12,7 +13,10 @@ void showMessage(QWidget* parent, const QString& prompt) {
     QMessageBox box(QMessageBox::NoIcon, QString::fromUtf8(applicationTitle), prompt,
                     QMessageBox::Ok, parent);
     box.setTextFormat(Qt::PlainText);
-    box.button(QMessageBox::Ok)->setText(QStringLiteral("Aceptar"));
+    QAbstractButton* accept = box.button(QMessageBox::Ok);
+    accept->setText(QStringLiteral("Aceptar"));
+    // Some styles put a stock icon on dialog buttons; the box shows none.
+    accept->setIcon(QIcon());
     // While the box is up no window of the program takes input, so no second
     // command can start under the first one.
     box.setWindowModality(Qt::ApplicationModal);
