@@ -1,6 +1,7 @@
 // The adder window driven as a user drives it: real key presses and mouse
 // clicks on the real widgets, and real modal boxes answered by a watcher.
 
+#include <QAccessible>
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -129,8 +130,12 @@ private slots:
         }
     }
 
-    void boxesHaveAccessibleNames() {
+    void screenReadersSeeAFrameAndNamedBoxes() {
         AdderWindow window;
+        QAccessibleInterface* frame = QAccessible::queryAccessibleInterface(&window);
+        QVERIFY(frame != nullptr);
+        QCOMPARE(frame->role(), QAccessible::Window);
+        QCOMPARE(frame->text(QAccessible::Name), QStringLiteral("Dovarin"));
         QCOMPARE(control<QLineEdit>(window, "txtOp1")->accessibleName(), "Operando 1");
         QCOMPARE(control<QLineEdit>(window, "txtOp2")->accessibleName(), "Operando 2");
         QCOMPARE(control<QLineEdit>(window, "txtRes")->accessibleName(), "Resultado");

@@ -1,5 +1,7 @@
 #include "adder_window.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QFont>
 #include <QLabel>
 #include <QLineEdit>
@@ -35,6 +37,17 @@ QFont largeFont() {
     return font;
 }
 
+// A plain top-level widget is a "client area" to Qt's accessibility layer,
+// which screen readers announce as a filler. The adder window is the
+// program's frame, and says so.
+QAccessibleInterface* accessibleFrame(const QString& className, QObject* object) {
+    if (className == QLatin1String(AdderWindow::staticMetaObject.className()) &&
+        object->isWidgetType()) {
+        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Window);
+    }
+    return nullptr;
+}
+
 QLineEdit* createTextBox(QWidget& parent) {
     auto* box = new QLineEdit(&parent);
     // A line edit stops at 32767 characters unless told otherwise; the boxes
@@ -65,6 +78,11 @@ QPushButton* createButton(QWidget& parent) {
 }  // namespace
 
 AdderWindow::AdderWindow(QWidget* parent) : QWidget(parent) {
+    static const bool accessibleFrameInstalled = [] {
+        QAccessible::installFactory(accessibleFrame);
+        return true;
+    }();
+    static_cast<void>(accessibleFrameInstalled);
     setObjectName(QStringLiteral("frmSuma"));
     setWindowTitle(QStringLiteral("Dovarin"));
     setFixedSize(twipsToPixels(clientWidthTwips), twipsToPixels(clientHeightTwips));

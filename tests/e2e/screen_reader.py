@@ -1,0 +1,105 @@
+"""The program as a screen reader meets it, read through AT-SPI: the
+application's frame, its controls by their accessible names, their texts,
+which one has the focus, and any message box that is up."""
+
+import time
+
+import pyatspi
+
+
+def wait_for(condition, timeout: float = 10.0, what: str = "the condition"):
+    """Polls condition until it gives something true, and returns that."""
+    deadline = time.monotonic() + timeout
+    while True:
+        try:
+            value = condition()
+        except Exception:  # the tree changes under us while a window opens or closes
+            value = None
+        if value:
+            return value
+        if time.monotonic() > deadline:
+            raise AssertionError(f"timed out waiting for {what}")
+        time.sleep(0.05)
+
+
+def _states(accessible):
+    return set(accessible.getState().getStates())
+
+
+def _descendants(accessible):
+    for child in accessible:
+        if child is None:
+            continue
+        yield child
+        yield from _descendants(child)
+
+
+class Application:
+    """One running program as the accessibility registry lists it."""
+
+    def __init__(self, accessible):
+        self._accessible = accessible
+
+    @classmethod
+    def wait_for_pid(cls, pid: int, timeout: float = 10.0) -> "Application":
+        def find():
+            for application in pyatspi.Registry.getDesktop(0):
+                if application is not None and application.get_process_id() == pid:
+                    return application
+            return None
+        return cls(wait_for(find, timeout, f"process {pid} on the accessibility bus"))
+
+    def _fresh(self):
+        self._accessible.clear_cache()
+        return self._accessible
+
+    def windows(self):
+        return [child for child in self._fresh() if child is not None]
+
+    def frame(self, name: str):
+        return wait_for(lambda: next((w for w in self.windows() if w.name == name), None),
+                        what=f"the window {name!r}")
+
+    def control(self, frame, name: str, role=None):
+        for accessible in _descendants(frame):
+            if accessible.name == name and (role is None or accessible.getRole() == role):
+                return accessible
+        raise AssertionError(f"no control named {name!r} in {frame.name!r}")
+
+    def focused_name(self) -> str:
+        """The accessible name of the control that has the keyboard focus."""
+        for window in self.windows():
+            for accessible in _descendants(window):
+                if pyatspi.STATE_FOCUSED in _states(accessible) and \
+                        accessible.getRole() != pyatspi.ROLE_PANEL:
+                    return accessible.name
+        return None
+
+    def message_box(self):
+        """(title, prompt, button names) of the alert that is up, or None."""
+        for window in self.windows():
+            if window.getRole() not in (pyatspi.ROLE_ALERT, pyatspi.ROLE_DIALOG):
+                continue
+            if pyatspi.STATE_SHOWING not in _states(window):
+                continue
+            labels = [a.name for a in _descendants(window)
+                      if a.getRole() == pyatspi.ROLE_LABEL and a.name
+                      and pyatspi.STATE_SHOWING in _states(a)]
+            buttons = [a.name for a in _descendants(window)
+                       if a.getRole() == pyatspi.ROLE_PUSH_BUTTON]
+            return window.name, " ".join(labels), buttons
+        return None
+
+
+def text_of(accessible) -> str:
+    text = accessible.queryText()
+    return text.getText(0, text.characterCount)
+
+
+def extents_in_window(accessible):
+    box = accessible.queryComponent().getExtents(pyatspi.WINDOW_COORDS)
+    return (box.x, box.y, box.width, box.height)
+
+
+def role_name(accessible) -> str:
+    return accessible.getRoleName()

@@ -1,0 +1,214 @@
+"""The built quanvel binary used as a person uses it: real keystrokes and
+mouse clicks through the X server, and what the window shows read back as a
+screen reader reads it."""
+
+import os
+import subprocess
+import unittest
+
+import pyatspi
+from Xlib import display as xdisplay
+
+from screen_reader import Application, extents_in_window, role_name, text_of, wait_for
+from x_session import start_child, stop_child
+from x_window import XWindow
+
+_settings = {}
+
+# Where each control is drawn, in device-independent pixels (15 twips each).
+LAYOUT = {
+    "Operando 1": (16, 16, 57, 30),
+    "Operando 2": (96, 16, 57, 30),
+    "+": (80, 24, 17, 25),
+    "=": (160, 24, 17, 25),
+    "Resultado": (184, 16, 57, 30),
+    "Sumar": (16, 64, 65, 25),
+    "Borrar": (96, 64, 65, 25),
+    "Salir": (176, 64, 65, 25),
+}
+CLIENT_SIZE = (258, 105)
+
+NOT_NUMERIC_1 = "El operando 1 no es numérico"
+SUM_OVERFLOW = "Desbordamiento: la suma está fuera del intervalo de -32768 a 32767"
+
+
+def configure(binary: str, artifacts: str, session_env: dict) -> None:
+    _settings.update(binary=binary, artifacts=artifacts, env=session_env)
+
+
+def xdotool(*arguments: str) -> None:
+    subprocess.run(["xdotool", *arguments], env=_settings["env"], check=True)
+
+
+class RunningQuanvel:
+    """One quanvel process, its X window and its accessible tree."""
+
+    def __init__(self, scale: int = 1):
+        env = dict(_settings["env"])
+        # The program finds the accessibility bus the way it does on a
+        # desktop: through the session bus.
+        env.pop("AT_SPI_BUS_ADDRESS", None)
+        env.update(QT_QPA_PLATFORM="xcb", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
+        if scale != 1:
+            env["QT_SCALE_FACTOR"] = str(scale)
+        self.scale = scale
+        self.process = start_child([_settings["binary"]], env=env)
+        self.connection = xdisplay.Display(env["DISPLAY"])
+        self.window = wait_for(lambda: XWindow.find_by_pid(self.connection, self.process.pid),
+                               what="the program's window to be mapped")
+        # No window manager runs here; give the new window the keyboard focus
+        # as one would.
+        xdotool("windowfocus", "--sync", str(self.window.id))
+        self.application = Application.wait_for_pid(self.process.pid)
+        self.frame = self.application.frame("Dovarin")
+
+    def stop(self) -> None:
+        stop_child(self.process)
+        self.connection.close()
+
+    def control(self, name: str):
+        return self.application.control(self.frame, name)
+
+    def text(self, name: str) -> str:
+        return text_of(self.control(name))
+
+    def texts(self):
+        return {name: self.text(name) for name in ("Operando 1", "Operando 2", "Resultado")}
+
+    def click(self, name: str) -> None:
+        """A left click in the middle of the control, aimed from the X window's
+        own position and the layout, so that it holds at any scale."""
+        window_x, window_y, _width, _height = self.window.geometry()
+        x, y, width, height = LAYOUT[name]
+        xdotool("mousemove", "--sync", str(window_x + (x + width // 2) * self.scale),
+                str(window_y + (y + height // 2) * self.scale), "click", "1")
+
+    def type(self, text: str) -> None:
+        xdotool("type", "--delay", "30", text)
+
+    def key(self, *keys: str) -> None:
+        xdotool("key", "--delay", "30", *keys)
+
+    def wait_for_text(self, name: str, expected: str) -> None:
+        wait_for(lambda: self.text(name) == expected, what=f"{name!r} to read {expected!r}")
+
+    def wait_for_box(self):
+        return wait_for(self.application.message_box, what="a message box")
+
+    def wait_for_exit(self, timeout: float = 10.0) -> int:
+        return self.process.wait(timeout)
+
+
+class EndToEndTest(unittest.TestCase):
+    def start(self, scale: int = 1) -> RunningQuanvel:
+        program = RunningQuanvel(scale)
+        self.addCleanup(program.stop)
+        return program
+
+    def test_window_title_and_client_area(self):
+        program = self.start()
+        self.assertEqual(program.window.net_wm_name(), "Dovarin")
+        self.assertEqual(program.window.wm_name(), "Dovarin")
+        self.assertEqual(program.window.geometry()[2:], CLIENT_SIZE)
+        self.assertEqual(role_name(program.frame), "frame")
+
+    def test_boxes_are_named_for_a_screen_reader_and_laid_out(self):
+        program = self.start()
+        for name, rectangle in LAYOUT.items():
+            with self.subTest(control=name):
+                self.assertEqual(extents_in_window(program.control(name)), rectangle)
+        self.assertEqual(program.texts(), {"Operando 1": "", "Operando 2": "", "Resultado": ""})
+
+    def test_typing_at_start_lands_in_operand_1(self):
+        program = self.start()
+        self.assertEqual(program.application.focused_name(), "Operando 1")
+        program.type("7")
+        program.wait_for_text("Operando 1", "7")
+
+    def test_adding_12_and_30_shows_42(self):
+        program = self.start()
+        program.type("12")
+        program.key("Tab")
+        program.type("30")
+        program.click("Sumar")
+        program.wait_for_text("Resultado", "42")
+        self.assertEqual(program.application.focused_name(), "Sumar")
+        program.window.save_png(os.path.join(_settings["artifacts"], "quanvel-12-plus-30.png"))
+
+    def test_non_numeric_operand_is_named_and_changes_nothing(self):
+        program = self.start()
+        program.type("abc")
+        program.key("Tab")
+        program.type("5")
+        program.click("Sumar")
+        self.assertEqual(program.wait_for_box(), ("Quanvel", NOT_NUMERIC_1, ["Aceptar"]))
+        program.key("Return")
+        wait_for(lambda: program.application.message_box() is None, what="the box to close")
+        self.assertEqual(program.texts(), {"Operando 1": "abc", "Operando 2": "5", "Resultado": ""})
+
+    def test_overflow_is_reported_and_the_program_goes_on(self):
+        program = self.start()
+        program.type("32767")
+        program.key("Tab")
+        program.type("1")
+        program.click("Sumar")
+        self.assertEqual(program.wait_for_box(), ("Quanvel", SUM_OVERFLOW, ["Aceptar"]))
+        program.key("Return")
+        wait_for(lambda: program.application.message_box() is None, what="the box to close")
+        self.assertIsNone(program.process.poll(), "the program ended")
+        self.assertEqual(program.texts(),
+                         {"Operando 1": "32767", "Operando 2": "1", "Resultado": ""})
+        # It still adds afterwards.
+        program.click("Operando 2")
+        program.key("ctrl+a")
+        program.type("0")
+        program.click("Sumar")
+        program.wait_for_text("Resultado", "32767")
+
+    def test_borrar_empties_all_three_boxes(self):
+        program = self.start()
+        program.type("12")
+        program.key("Tab")
+        program.type("30")
+        program.click("Sumar")
+        program.wait_for_text("Resultado", "42")
+        program.click("Borrar")
+        wait_for(lambda: program.texts() == {"Operando 1": "", "Operando 2": "", "Resultado": ""},
+                 what="the boxes to empty")
+        self.assertEqual(program.application.focused_name(), "Borrar")
+
+    def test_salir_ends_the_process_with_status_0(self):
+        program = self.start()
+        program.type("12")
+        program.click("Salir")
+        self.assertEqual(program.wait_for_exit(), 0)
+
+    def test_close_request_ends_the_process_with_status_0(self):
+        program = self.start()
+        program.type("12")
+        program.window.request_close()
+        self.assertEqual(program.wait_for_exit(), 0)
+
+    def test_at_scale_2_the_window_doubles_and_keeps_its_layout(self):
+        program = self.start(scale=2)
+        width, height = CLIENT_SIZE
+        self.assertEqual(program.window.geometry()[2:], (2 * width, 2 * height))
+        # AT-SPI may report positions in device-independent pixels or in
+        # screen pixels; either way they must match the layout at one scale.
+        frame_width = extents_in_window(program.frame)[2]
+        reported_scale = frame_width // width
+        self.assertIn(reported_scale, (1, 2))
+        for name, rectangle in LAYOUT.items():
+            with self.subTest(control=name):
+                self.assertEqual(extents_in_window(program.control(name)),
+                                 tuple(reported_scale * value for value in rectangle))
+        program.type("12")
+        program.key("Tab")
+        program.type("30")
+        program.click("Sumar")
+        program.wait_for_text("Resultado", "42")
+        program.window.save_png(os.path.join(_settings["artifacts"], "quanvel-scale-2.png"))
+
+
+if __name__ == "__main__":
+    raise SystemExit("run this through run_end_to_end.py")

@@ -1,0 +1,83 @@
+"""What the window system knows of a program's window, read with Xlib:
+its title properties, its geometry and its pixels; and the close request
+that a window manager's close box sends."""
+
+import struct
+import zlib
+
+from Xlib import X, Xatom, display as xdisplay, protocol
+
+
+class XWindow:
+    def __init__(self, connection: xdisplay.Display, window):
+        self._connection = connection
+        self._window = window
+        self.id = window.id
+
+    @classmethod
+    def find_by_pid(cls, connection: xdisplay.Display, pid: int):
+        """The mapped top-level window whose _NET_WM_PID is pid, or None."""
+        pid_atom = connection.intern_atom("_NET_WM_PID")
+        for window in connection.screen().root.query_tree().children:
+            try:
+                if window.get_attributes().map_state != X.IsViewable:
+                    continue
+                owner = window.get_full_property(pid_atom, Xatom.CARDINAL)
+            except Exception:  # the window went away while we looked
+                continue
+            if owner is not None and owner.value[0] == pid:
+                return cls(connection, window)
+        return None
+
+    def _text_property(self, name: str, kind) -> str:
+        value = self._window.get_full_property(self._connection.intern_atom(name), kind)
+        if value is None:
+            return None
+        raw = value.value
+        return raw.decode("utf-8") if isinstance(raw, bytes) else raw
+
+    def net_wm_name(self) -> str:
+        return self._text_property("_NET_WM_NAME", self._connection.intern_atom("UTF8_STRING"))
+
+    def wm_name(self) -> str:
+        return self._text_property("WM_NAME", Xatom.STRING)
+
+    def geometry(self):
+        """(x, y, width, height) of the client area, in screen pixels."""
+        geometry = self._window.get_geometry()
+        origin = self._window.translate_coords(self._connection.screen().root, 0, 0)
+        return (-origin.x, -origin.y, geometry.width, geometry.height)
+
+    def request_close(self) -> None:
+        """Sends WM_DELETE_WINDOW, as a window manager does for its close box."""
+        protocols = self._connection.intern_atom("WM_PROTOCOLS")
+        delete = self._connection.intern_atom("WM_DELETE_WINDOW")
+        event = protocol.event.ClientMessage(window=self._window, client_type=protocols,
+                                             data=(32, [delete, X.CurrentTime, 0, 0, 0]))
+        self._window.send_event(event, event_mask=X.NoEventMask)
+        self._connection.flush()
+
+    def save_png(self, path: str) -> None:
+        """Writes what the window shows to a PNG file."""
+        _x, _y, width, height = self.geometry()
+        image = self._window.get_image(0, 0, width, height, X.ZPixmap, 0xFFFFFFFF)
+        depth_bytes = len(image.data) // (width * height)
+        rows = bytearray()
+        for y in range(height):
+            rows.append(0)  # PNG filter: none
+            line = image.data[y * width * depth_bytes:(y + 1) * width * depth_bytes]
+            for x in range(width):
+                blue, green, red = line[x * depth_bytes:x * depth_bytes + 3]
+                rows += bytes((red, green, blue))
+        with open(path, "wb") as target:
+            target.write(_png(width, height, bytes(rows)))
+
+
+def _png(width: int, height: int, rgb_rows: bytes) -> bytes:
+    def chunk(kind: bytes, data: bytes) -> bytes:
+        return (struct.pack(">I", len(data)) + kind + data
+                + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF))
+
+    header = struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0)
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header)
+            + chunk(b"IDAT", zlib.compress(rgb_rows)) + chunk(b"IEND", b""))
