@@ -18,6 +18,8 @@ int main(int argc, char* argv[]) {
         // would append a display name to the window's caption.
         QApplication::setApplicationName(QString::fromUtf8(quanvel::applicationTitle));
         QApplication::setApplicationVersion(QString::fromUtf8(quanvel::applicationVersion));
+        // Lets the desktop match the window to its desktop entry and icon.
+        QGuiApplication::setDesktopFileName(QString::fromUtf8(quanvel::applicationId));
 
         quanvel::window::AdderWindow window;
         QObject::connect(&window, &quanvel::window::AdderWindow::commandFailed, &window,

@@ -11,6 +11,7 @@
 
 #include "click_binding.h"
 #include "control_table.h"
+#include "program_icon.h"
 
 namespace quanvel::window {
 namespace {
@@ -85,6 +86,7 @@ AdderWindow::AdderWindow(QWidget* parent) : QWidget(parent) {
     static_cast<void>(accessibleFrameInstalled);
     setObjectName(QStringLiteral("frmSuma"));
     setWindowTitle(QStringLiteral("Dovarin"));
+    setWindowIcon(programIcon());
     setFixedSize(twipsToPixels(clientWidthTwips), twipsToPixels(clientHeightTwips));
 
     QWidget* previousFocusable = nullptr;

@@ -42,6 +42,18 @@ class XWindow:
     def wm_name(self) -> str:
         return self._text_property("WM_NAME", Xatom.STRING)
 
+    def icon_sizes(self):
+        """The (width, height) of each image in _NET_WM_ICON."""
+        value = self._window.get_full_property(self._connection.intern_atom("_NET_WM_ICON"),
+                                               Xatom.CARDINAL)
+        data = list(value.value) if value is not None else []
+        sizes = []
+        while len(data) >= 2:
+            width, height = data[0], data[1]
+            sizes.append((width, height))
+            data = data[2 + width * height:]
+        return sizes
+
     def geometry(self):
         """(x, y, width, height) of the client area, in screen pixels."""
         geometry = self._window.get_geometry()
