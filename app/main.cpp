@@ -9,6 +9,7 @@
 
 #include "adder_window.h"
 #include "application_identity.h"
+#include "close_request_filter.h"
 #include "failure_report.h"
 
 int main(int argc, char* argv[]) {
@@ -25,6 +26,7 @@ int main(int argc, char* argv[]) {
         QObject::connect(&window, &quanvel::window::AdderWindow::commandFailed, &window,
                          [&window] { quanvel::app::reportUnexpectedFailure(&window); });
         window.show();
+        const quanvel::app::CloseRequestFilter closeRequests(window);
         return QApplication::exec();
     } catch (const std::exception&) {
         // Only the set-up above can get here (the event loop lets nothing

@@ -190,6 +190,14 @@ class EndToEndTest(unittest.TestCase):
         program.window.request_close()
         self.assertEqual(program.wait_for_exit(), 0)
 
+    def test_close_request_while_a_box_is_up_ends_the_process_with_status_0(self):
+        program = self.start()
+        program.type("abc")
+        program.click("Sumar")
+        self.assertEqual(program.wait_for_box(), ("Quanvel", NOT_NUMERIC_1, ["Aceptar"]))
+        program.window.request_close()
+        self.assertEqual(program.wait_for_exit(), 0)
+
     def test_at_scale_2_the_window_doubles_and_keeps_its_layout(self):
         program = self.start(scale=2)
         width, height = CLIENT_SIZE
