@@ -1,5 +1,6 @@
 // The program's name as the user reads it in message box captions, its
-// version, and the identifier that desktops know it by. Both are fixed: the program has no settings and no translations.
+// version, and the identifier that desktops know it by. Both are fixed: the program has no settings
+// and no translations.
 #pragma once
 
 namespace quanvel {
