@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QString>
+#include <QTimer>
 #include <limits>
 
 #include "click_binding.h"
@@ -86,7 +87,10 @@ AdderWindow::AdderWindow(QWidget* parent) : QWidget(parent) {
     static_cast<void>(accessibleFrameInstalled);
     setObjectName(QStringLiteral("frmSuma"));
     setWindowTitle(QStringLiteral("Dovarin"));
-    setWindowIcon(programIcon());
+    // Drawing the icon at every size takes longer than anything else the
+    // window does before it appears, and nothing needs it until then: it is
+    // set on the first turn of the event loop, just after the window maps.
+    QTimer::singleShot(0, this, [this] { setWindowIcon(programIcon()); });
     setFixedSize(twipsToPixels(clientWidthTwips), twipsToPixels(clientHeightTwips));
 
     QWidget* previousFocusable = nullptr;

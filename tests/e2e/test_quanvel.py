@@ -111,7 +111,7 @@ class EndToEndTest(unittest.TestCase):
         self.assertEqual(program.window.wm_name(), "Dovarin")
         self.assertEqual(program.window.geometry()[2:], CLIENT_SIZE)
         self.assertEqual(role_name(program.frame), "frame")
-        self.assertIn((64, 64), program.window.icon_sizes())
+        wait_for(lambda: (64, 64) in program.window.icon_sizes(), what="the window's icon")
 
     def test_boxes_are_named_for_a_screen_reader_and_laid_out(self):
         program = self.start()
