@@ -1,8 +1,8 @@
 // The adder window under hostile input: whatever is pasted into the operand
 // boxes, Sumar answers with the exact prompt for the first operand that fails
 // or with the right sum, quickly, and no box loses what it holds. Also the
-// same sum clicked ten thousand times, which the sanitizer build's leak
-// checker watches.
+// same sum clicked ten thousand times, which must leave the heap where it
+// was (and which the sanitizer build's leak checker also watches).
 
 #include <QApplication>
 #include <QClipboard>
@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <malloc.h>
 
 #include "adder_window.h"
 #include "modal_box_watcher.h"
@@ -131,11 +132,25 @@ private slots:
         QTest::keyClicks(window.findChild<QLineEdit*>(QStringLiteral("txtOp1")), "12");
         QTest::keyClicks(window.findChild<QLineEdit*>(QStringLiteral("txtOp2")), "30");
         auto* cmdSum = window.findChild<QPushButton*>(QStringLiteral("cmdSum"));
+        // A first round lets Qt fill its caches; after it, the heap in use
+        // must stay where it is. (Under AddressSanitizer the heap is its own
+        // and this reads nearly nothing; there the leak checker at exit
+        // does the watching.)
+        for (int click = 0; click < 100; ++click) {
+            QTest::mouseClick(cmdSum, Qt::LeftButton);
+        }
+        const qsizetype childrenBefore = window.findChildren<QObject*>().size();
+        const std::size_t heapBefore = mallinfo2().uordblks;
         for (int click = 0; click < 10'000; ++click) {
             QTest::mouseClick(cmdSum, Qt::LeftButton);
         }
+        const std::size_t heapAfter = mallinfo2().uordblks;
         QCOMPARE(window.findChild<QLineEdit*>(QStringLiteral("txtRes"))->text(),
                  QStringLiteral("42"));
+        QCOMPARE(window.findChildren<QObject*>().size(), childrenBefore);
+        const std::size_t growth = heapAfter > heapBefore ? heapAfter - heapBefore : 0;
+        QVERIFY2(growth < 64 * 1024,
+                 qPrintable(QStringLiteral("the heap grew by %1 bytes").arg(growth)));
     }
 };
 

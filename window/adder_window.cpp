@@ -94,15 +94,15 @@ AdderWindow::AdderWindow(QWidget* parent) : QWidget(parent) {
     setFixedSize(twipsToPixels(clientWidthTwips), twipsToPixels(clientHeightTwips));
 
     QWidget* previousFocusable = nullptr;
-    for (const ControlSpec& spec : controlTable) {
-        QWidget* control = createControl(spec);
+    for (const ControlRow& row : controlTable) {
+        QWidget* control = createControl(row);
         if (control->focusPolicy() != Qt::NoFocus && control->isEnabled()) {
             if (previousFocusable != nullptr) {
                 setTabOrder(previousFocusable, control);
             }
             previousFocusable = control;
         }
-        bindCommand(*control, spec);
+        bindCommand(*control, row);
     }
     txtOp1 = findChild<QLineEdit*>(QStringLiteral("txtOp1"));
     txtOp2 = findChild<QLineEdit*>(QStringLiteral("txtOp2"));
@@ -110,43 +110,43 @@ AdderWindow::AdderWindow(QWidget* parent) : QWidget(parent) {
     txtOp1->setFocus();
 }
 
-QWidget* AdderWindow::createControl(const ControlSpec& spec) {
+QWidget* AdderWindow::createControl(const ControlRow& row) {
     QWidget* control = nullptr;
-    switch (spec.kind) {
+    switch (row.kind) {
         case ControlKind::textBox: {
             QLineEdit* box = createTextBox(*this);
-            box->setText(fromUtf8(spec.text));
+            box->setText(fromUtf8(row.text));
             control = box;
             break;
         }
         case ControlKind::label: {
             QLabel* label = createLabel(*this);
-            label->setText(fromUtf8(spec.text));
+            label->setText(fromUtf8(row.text));
             control = label;
             break;
         }
         case ControlKind::button: {
             QPushButton* button = createButton(*this);
-            button->setText(fromUtf8(spec.text));
+            button->setText(fromUtf8(row.text));
             control = button;
             break;
         }
     }
-    control->setObjectName(fromUtf8(spec.name));
-    control->setGeometry(toPixels(spec.bounds));
-    control->setEnabled(spec.enabled);
-    if (spec.largeFont) {
+    control->setObjectName(fromUtf8(row.name));
+    control->setGeometry(toPixels(row.bounds));
+    control->setEnabled(row.enabled);
+    if (row.largeFont) {
         control->setFont(largeFont());
     }
-    if (!spec.accessibleName.empty()) {
-        control->setAccessibleName(fromUtf8(spec.accessibleName));
+    if (!row.accessibleName.empty()) {
+        control->setAccessibleName(fromUtf8(row.accessibleName));
     }
     return control;
 }
 
-void AdderWindow::bindCommand(QWidget& control, const ControlSpec& spec) {
+void AdderWindow::bindCommand(QWidget& control, const ControlRow& row) {
     void (AdderWindow::*command)() = nullptr;
-    switch (spec.click) {
+    switch (row.click) {
         case ClickCommand::none:
             return;
         case ClickCommand::sum:

@@ -25,7 +25,7 @@ class QLineEdit;
 
 namespace quanvel::window {
 
-struct ControlSpec;
+struct ControlRow;
 
 class AdderWindow final : public QWidget {
     Q_OBJECT
@@ -39,8 +39,8 @@ signals:
     void commandFailed();
 
 private:
-    QWidget* createControl(const ControlSpec& spec);
-    void bindCommand(QWidget& control, const ControlSpec& spec);
+    QWidget* createControl(const ControlRow& row);
+    void bindCommand(QWidget& control, const ControlRow& row);
 
     void sumCommand();
     void clearCommand();

@@ -30,7 +30,7 @@ enum class ControlKind { textBox, label, button };
 
 enum class ClickCommand { none, sum, clear, exit };
 
-struct ControlSpec {
+struct ControlRow {
     std::string_view name;
     ControlKind kind;
     std::string_view text;  // UTF-8
@@ -51,7 +51,7 @@ inline constexpr int clientHeightTwips = 1575;
 
 // Rows are in tab-index order: the order of creation is the focus order.
 // clang-format off
-inline constexpr std::array<ControlSpec, 8> controlTable{{
+inline constexpr std::array<ControlRow, 8> controlTable{{
     {.name = "txtOp1", .kind = ControlKind::textBox, .text = "",
      .bounds = {240, 240, 855, 450}, .tabIndex = 0, .largeFont = true,
      .accessibleName = "Operando 1"},
@@ -74,11 +74,11 @@ inline constexpr std::array<ControlSpec, 8> controlTable{{
 }};
 // clang-format on
 
-static_assert(std::ranges::is_sorted(controlTable, {}, &ControlSpec::tabIndex),
+static_assert(std::ranges::is_sorted(controlTable, {}, &ControlRow::tabIndex),
               "controls are created, and so focused, in the order of their rows");
 static_assert(std::ranges::all_of(controlTable,
-                                  [](const ControlSpec& spec) {
-                                      const TwipRect& r = spec.bounds;
+                                  [](const ControlRow& row) {
+                                      const TwipRect& r = row.bounds;
                                       return r.left % twipsPerPixel == 0 &&
                                              r.top % twipsPerPixel == 0 &&
                                              r.width % twipsPerPixel == 0 &&
@@ -86,9 +86,9 @@ static_assert(std::ranges::all_of(controlTable,
                                   }),
               "every position and size falls on a whole pixel");
 static_assert(std::ranges::all_of(controlTable,
-                                  [](const ControlSpec& spec) {
-                                      return spec.click == ClickCommand::none ||
-                                             spec.kind == ControlKind::button;
+                                  [](const ControlRow& row) {
+                                      return row.click == ClickCommand::none ||
+                                             row.kind == ControlKind::button;
                                   }),
               "only buttons have a Click");
 static_assert(clientWidthTwips % twipsPerPixel == 0 && clientHeightTwips % twipsPerPixel == 0);
