@@ -89,6 +89,17 @@ class RunningQuanvel:
     def key(self, *keys: str) -> None:
         xdotool("key", "--delay", "30", *keys)
 
+    def add(self, first: str, second: str) -> None:
+        """Types both operands from the start, as a user does, and clicks Sumar."""
+        self.type(first)
+        self.key("Tab")
+        self.type(second)
+        self.click("Sumar")
+
+    def dismiss_box_with_enter(self) -> None:
+        self.key("Return")
+        wait_for(lambda: self.application.message_box() is None, what="the box to close")
+
     def wait_for_text(self, name: str, expected: str) -> None:
         wait_for(lambda: self.text(name) == expected, what=f"{name!r} to read {expected!r}")
 
@@ -128,34 +139,23 @@ class EndToEndTest(unittest.TestCase):
 
     def test_adding_12_and_30_shows_42(self):
         program = self.start()
-        program.type("12")
-        program.key("Tab")
-        program.type("30")
-        program.click("Sumar")
+        program.add("12", "30")
         program.wait_for_text("Resultado", "42")
         self.assertEqual(program.application.focused_name(), "Sumar")
         program.window.save_png(os.path.join(_settings["artifacts"], "quanvel-12-plus-30.png"))
 
     def test_non_numeric_operand_is_named_and_changes_nothing(self):
         program = self.start()
-        program.type("abc")
-        program.key("Tab")
-        program.type("5")
-        program.click("Sumar")
+        program.add("abc", "5")
         self.assertEqual(program.wait_for_box(), ("Quanvel", NOT_NUMERIC_1, ["Aceptar"]))
-        program.key("Return")
-        wait_for(lambda: program.application.message_box() is None, what="the box to close")
+        program.dismiss_box_with_enter()
         self.assertEqual(program.texts(), {"Operando 1": "abc", "Operando 2": "5", "Resultado": ""})
 
     def test_overflow_is_reported_and_the_program_goes_on(self):
         program = self.start()
-        program.type("32767")
-        program.key("Tab")
-        program.type("1")
-        program.click("Sumar")
+        program.add("32767", "1")
         self.assertEqual(program.wait_for_box(), ("Quanvel", SUM_OVERFLOW, ["Aceptar"]))
-        program.key("Return")
-        wait_for(lambda: program.application.message_box() is None, what="the box to close")
+        program.dismiss_box_with_enter()
         self.assertIsNone(program.process.poll(), "the program ended")
         self.assertEqual(program.texts(),
                          {"Operando 1": "32767", "Operando 2": "1", "Resultado": ""})
@@ -168,10 +168,7 @@ class EndToEndTest(unittest.TestCase):
 
     def test_borrar_empties_all_three_boxes(self):
         program = self.start()
-        program.type("12")
-        program.key("Tab")
-        program.type("30")
-        program.click("Sumar")
+        program.add("12", "30")
         program.wait_for_text("Resultado", "42")
         program.click("Borrar")
         wait_for(lambda: program.texts() == {"Operando 1": "", "Operando 2": "", "Resultado": ""},
@@ -211,10 +208,7 @@ class EndToEndTest(unittest.TestCase):
             with self.subTest(control=name):
                 self.assertEqual(extents_in_window(program.control(name)),
                                  tuple(reported_scale * value for value in rectangle))
-        program.type("12")
-        program.key("Tab")
-        program.type("30")
-        program.click("Sumar")
+        program.add("12", "30")
         program.wait_for_text("Resultado", "42")
         program.window.save_png(os.path.join(_settings["artifacts"], "quanvel-scale-2.png"))
 
