@@ -11,6 +11,7 @@
 #include "application_identity.h"
 #include "close_request_filter.h"
 #include "failure_report.h"
+#include "spanish_qt_texts.h"
 
 int main(int argc, char* argv[]) {
     try {
@@ -21,6 +22,7 @@ int main(int argc, char* argv[]) {
         QApplication::setApplicationVersion(QString::fromUtf8(quanvel::applicationVersion));
         // Lets the desktop match the window to its desktop entry and icon.
         QGuiApplication::setDesktopFileName(QString::fromUtf8(quanvel::applicationId));
+        quanvel::app::installSpanishQtTexts(application);
 
         quanvel::window::AdderWindow window;
         QObject::connect(&window, &quanvel::window::AdderWindow::commandFailed, &window,

@@ -1,0 +1,40 @@
+// Qt's own texts in the program, such as a text box's context menu, read in
+// Spanish like the rest of it.
+
+#include <QAction>
+#include <QApplication>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTest>
+#include <memory>
+
+#include "spanish_qt_texts.h"
+
+class SpanishQtTextsTest final : public QObject {
+    Q_OBJECT
+
+private slots:
+    void textBoxContextMenuIsSpanish() {
+        QVERIFY2(quanvel::app::installSpanishQtTexts(*qApp), "the built-in translation is missing");
+        QLineEdit box;
+        box.setText(QStringLiteral("12"));
+        const std::unique_ptr<QMenu> menu(box.createStandardContextMenu());
+        QStringList texts;
+        const QList<QAction*> actions = menu->actions();
+        for (const QAction* action : actions) {
+            if (!action->isSeparator()) {
+                texts.append(action->text());
+            }
+        }
+        const QStringList spanish{
+            QStringLiteral("&Deshacer\tControl+Z"),        QStringLiteral("&Rehacer\tControl+Y"),
+            QStringLiteral("Cor&tar\tControl+X"),          QStringLiteral("&Copiar\tControl+C"),
+            QStringLiteral("&Pegar\tControl+V"),           QStringLiteral("Borrar"),
+            QStringLiteral("Seleccionar todo\tControl+A"),
+        };
+        QCOMPARE(texts, spanish);
+    }
+};
+
+QTEST_MAIN(SpanishQtTextsTest)
+#include "spanish_qt_texts_test.moc"
