@@ -87,9 +87,10 @@ AdderWindow::AdderWindow(QWidget* parent) : QWidget(parent) {
     static_cast<void>(accessibleFrameInstalled);
     setObjectName(QStringLiteral("frmSuma"));
     setWindowTitle(QStringLiteral("Dovarin"));
-    // Drawing the icon at every size takes longer than anything else the
-    // window does before it appears, and nothing needs it until then: it is
-    // set on the first turn of the event loop, just after the window maps.
+    // Drawing the icon at every size and handing them all to the window
+    // system is work that nothing needs before the window is on screen, so
+    // it waits for the first turn of the event loop, just after the window
+    // maps. That shortens the start-up by a few milliseconds.
     QTimer::singleShot(0, this, [this] { setWindowIcon(programIcon()); });
     setFixedSize(twipsToPixels(clientWidthTwips), twipsToPixels(clientHeightTwips));
 
