@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QObject>
 #include <QString>
+#include <QTimer>
 #include <exception>
 
 #include "adder_window.h"
@@ -22,12 +23,15 @@ int main(int argc, char* argv[]) {
         QApplication::setApplicationVersion(QString::fromUtf8(quanvel::applicationVersion));
         // Lets the desktop match the window to its desktop entry and icon.
         QGuiApplication::setDesktopFileName(QString::fromUtf8(quanvel::applicationId));
-        quanvel::app::installSpanishQtTexts(application);
 
         quanvel::window::AdderWindow window;
         QObject::connect(&window, &quanvel::window::AdderWindow::commandFailed, &window,
                          [&window] { quanvel::app::reportUnexpectedFailure(&window); });
         window.show();
+        // Qt's own texts are first needed when the user opens a context
+        // menu; loading them waits until the window is on screen.
+        QTimer::singleShot(0, &application,
+                           [&application] { quanvel::app::installSpanishQtTexts(application); });
         const quanvel::app::CloseRequestFilter closeRequests(window);
         return QApplication::exec();
     } catch (const std::exception&) {
