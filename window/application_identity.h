@@ -1,6 +1,9 @@
 // The program's name as the user reads it in message box captions, its
-// version, and the identifier that desktops know it by. Both are fixed: the program has no settings
-// and no translations.
+// version, and the identifier that desktops know it by (its desktop entry,
+// icon and AppStream data carry the same one).
+//
+// All three are fixed in the program: no setting, locale or command line
+// changes them.
 #pragma once
 
 namespace quanvel {
