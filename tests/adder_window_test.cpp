@@ -11,22 +11,15 @@
 #include <QTimer>
 
 #include "adder_window.h"
+#include "adder_window_testing.h"
 #include "modal_box_watcher.h"
 
+using quanvel::testing::control;
 using quanvel::testing::ModalBoxWatcher;
 using quanvel::testing::SeenBox;
 using quanvel::window::AdderWindow;
 
 namespace {
-
-template <typename Control>
-Control* control(const QWidget& window, const char* name) {
-    auto* found = window.findChild<Control*>(QString::fromLatin1(name));
-    if (found == nullptr) {
-        qFatal("the window has no control %s of the expected kind", name);
-    }
-    return found;
-}
 
 QString focusedName() {
     const QWidget* focused = QApplication::focusWidget();
@@ -216,14 +209,12 @@ private slots:
         QTest::addColumn<QString>("operand2");
         QTest::addColumn<QString>("result");  // txtRes afterwards; "2" is the earlier sum
         QTest::addColumn<QString>("prompt");  // the one box shown, or empty for none
-        const QString notNumeric1 = QStringLiteral("El operando 1 no es numérico");
-        const QString notNumeric2 = QStringLiteral("El operando 2 no es numérico");
-        const QString overflow1 = QStringLiteral(
-            "Desbordamiento: el operando 1 está fuera del intervalo de -32768 a 32767");
-        const QString overflow2 = QStringLiteral(
-            "Desbordamiento: el operando 2 está fuera del intervalo de -32768 a 32767");
-        const QString sumOverflow =
-            QStringLiteral("Desbordamiento: la suma está fuera del intervalo de -32768 a 32767");
+        namespace prompts = quanvel::testing::prompts;
+        const QString notNumeric1 = prompts::notNumeric1();
+        const QString notNumeric2 = prompts::notNumeric2();
+        const QString overflow1 = prompts::overflow1();
+        const QString overflow2 = prompts::overflow2();
+        const QString sumOverflow = prompts::sumOverflow();
         // clang-format off
         QTest::newRow("12 + 30") << "12" << "30" << "42" << "";
         QTest::newRow("-5 + 3") << "-5" << "3" << "-2" << "";
@@ -309,7 +300,7 @@ private slots:
         ModalBoxWatcher watcher;
         QTest::mouseClick(control<QPushButton>(window, "cmdSum"), Qt::LeftButton);
         QCOMPARE(watcher.seen().size(), 1);
-        QCOMPARE(watcher.seen().front().text, QStringLiteral("El operando 1 no es numérico"));
+        QCOMPARE(watcher.seen().front().text, quanvel::testing::prompts::notNumeric1());
     }
 
     void exitAndCloseEndTheProgramWithStatusZero_data() {

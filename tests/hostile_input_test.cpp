@@ -4,26 +4,23 @@
 // same sum clicked ten thousand times, which must leave the heap where it
 // was (and which the sanitizer build's leak checker also watches).
 
+#include <malloc.h>
 #include <QApplication>
 #include <QClipboard>
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
-#include <malloc.h>
 
 #include "adder_window.h"
+#include "adder_window_testing.h"
 #include "modal_box_watcher.h"
 
+using quanvel::testing::control;
 using quanvel::testing::ModalBoxWatcher;
 using quanvel::window::AdderWindow;
 
 namespace {
-
-const QString notNumeric1 = QStringLiteral("El operando 1 no es numérico");
-const QString notNumeric2 = QStringLiteral("El operando 2 no es numérico");
-const QString overflow1 =
-    QStringLiteral("Desbordamiento: el operando 1 está fuera del intervalo de -32768 a 32767");
 
 // Replaces a box's text with a paste from the clipboard, as a user does with
 // Ctrl+A, Ctrl+V.
@@ -46,40 +43,30 @@ private slots:
         QTest::addColumn<QString>("result");  // txtRes afterwards, or empty
         QTest::addColumn<QString>("prompt");  // the box shown, or empty for none
 
-        QTest::newRow("ten million digits") << QString(10'000'000, u'7') << "1"
-                                            << "" << overflow1;
+        namespace prompts = quanvel::testing::prompts;
+        const QString notNumeric1 = prompts::notNumeric1();
+        const QString notNumeric2 = prompts::notNumeric2();
+        const QString overflow1 = prompts::overflow1();
+        // clang-format off
+        QTest::newRow("ten million digits") << QString(10'000'000, u'7') << "1" << "" << overflow1;
         QTest::newRow("ten million characters ending in a letter")
-            << QString(9'999'999, u'1') + u'x' << "1"
-            << "" << notNumeric1;
-        QTest::newRow("embedded NUL") << QStringLiteral("1\u00002") << "1"
-                                      << "" << notNumeric1;
-        QTest::newRow("right-to-left mark") << QStringLiteral("\u200F12") << "30"
-                                            << "" << notNumeric1;
+            << QString(9'999'999, u'1') + u'x' << "1" << "" << notNumeric1;
+        QTest::newRow("embedded NUL") << QStringLiteral("1\u00002") << "1" << "" << notNumeric1;
+        QTest::newRow("right-to-left mark") << QStringLiteral("\u200F12") << "30" << "" << notNumeric1;
         QTest::newRow("left-to-right mark in operand 2")
             << "12" << QStringLiteral("30\u200E") << "" << notNumeric2;
-        QTest::newRow("combining mark") << QStringLiteral("1\u03012") << "30"
-                                        << "" << notNumeric1;
-        QTest::newRow("emoji around digits") << QStringLiteral(
-                                                    "\U0001F600"
-                                                    "12\U0001F600")
-                                             << "30"
-                                             << "" << notNumeric1;
-        QTest::newRow("line copied with its newline") << "12\n"
-                                                      << "30"
-                                                      << "42"
-                                                      << "";
-        QTest::newRow("two lines") << "12\n30"
-                                   << "1"
-                                   << "" << notNumeric1;
-        QTest::newRow("roman numeral") << QStringLiteral("\u216B") << "1"
-                                       << "" << notNumeric1;
-        QTest::newRow("full-width digits") << QStringLiteral("\uFF11\uFF12") << "1"
-                                           << "" << notNumeric1;
-        QTest::newRow("leading byte-order mark") << QStringLiteral("\uFEFF12") << "30"
-                                                 << "" << notNumeric1;
-        QTest::newRow("no-break and ideographic spaces") << QStringLiteral("\u00A012\u3000") << "30"
-                                                         << "42"
-                                                         << "";
+        QTest::newRow("combining mark") << QStringLiteral("1\u03012") << "30" << "" << notNumeric1;
+        QTest::newRow("emoji around digits")
+            << QStringLiteral("\U0001F600" "12\U0001F600") << "30" << "" << notNumeric1;
+        QTest::newRow("line copied with its newline") << "12\n" << "30" << "42" << "";
+        QTest::newRow("two lines") << "12\n30" << "1" << "" << notNumeric1;
+        QTest::newRow("roman numeral") << QStringLiteral("\u216B") << "1" << "" << notNumeric1;
+        QTest::newRow("full-width digits") << QStringLiteral("\uFF11\uFF12") << "1" << "" << notNumeric1;
+        QTest::newRow("leading byte-order mark")
+            << QStringLiteral("\uFEFF12") << "30" << "" << notNumeric1;
+        QTest::newRow("no-break and ideographic spaces")
+            << QStringLiteral("\u00A012\u3000") << "30" << "42" << "";
+        // clang-format on
     }
 
     void pastedOperandsGetTheRightAnswer() {
@@ -90,9 +77,9 @@ private slots:
         AdderWindow window;
         window.show();
         QVERIFY(QTest::qWaitForWindowActive(&window));
-        auto* txtOp1 = window.findChild<QLineEdit*>(QStringLiteral("txtOp1"));
-        auto* txtOp2 = window.findChild<QLineEdit*>(QStringLiteral("txtOp2"));
-        auto* txtRes = window.findChild<QLineEdit*>(QStringLiteral("txtRes"));
+        auto* txtOp1 = control<QLineEdit>(window, "txtOp1");
+        auto* txtOp2 = control<QLineEdit>(window, "txtOp2");
+        auto* txtRes = control<QLineEdit>(window, "txtRes");
         pasteInto(txtOp1, operand1);
         pasteInto(txtOp2, operand2);
         // What the boxes hold after the paste is what Sumar must leave alone.
@@ -108,7 +95,7 @@ private slots:
         ModalBoxWatcher watcher;
         QElapsedTimer clock;
         clock.start();
-        QTest::mouseClick(window.findChild<QPushButton*>(QStringLiteral("cmdSum")), Qt::LeftButton);
+        QTest::mouseClick(control<QPushButton>(window, "cmdSum"), Qt::LeftButton);
         const qint64 elapsed = clock.elapsed();
 
         if (prompt.isEmpty()) {
@@ -129,9 +116,9 @@ private slots:
         AdderWindow window;
         window.show();
         QVERIFY(QTest::qWaitForWindowActive(&window));
-        QTest::keyClicks(window.findChild<QLineEdit*>(QStringLiteral("txtOp1")), "12");
-        QTest::keyClicks(window.findChild<QLineEdit*>(QStringLiteral("txtOp2")), "30");
-        auto* cmdSum = window.findChild<QPushButton*>(QStringLiteral("cmdSum"));
+        QTest::keyClicks(control<QLineEdit>(window, "txtOp1"), "12");
+        QTest::keyClicks(control<QLineEdit>(window, "txtOp2"), "30");
+        auto* cmdSum = control<QPushButton>(window, "cmdSum");
         // A first round lets Qt fill its caches; after it, the heap in use
         // must stay where it is. (Under AddressSanitizer the heap is its own
         // and this reads nearly nothing; there the leak checker at exit
@@ -145,8 +132,7 @@ private slots:
             QTest::mouseClick(cmdSum, Qt::LeftButton);
         }
         const std::size_t heapAfter = mallinfo2().uordblks;
-        QCOMPARE(window.findChild<QLineEdit*>(QStringLiteral("txtRes"))->text(),
-                 QStringLiteral("42"));
+        QCOMPARE(control<QLineEdit>(window, "txtRes")->text(), QStringLiteral("42"));
         QCOMPARE(window.findChildren<QObject*>().size(), childrenBefore);
         const std::size_t growth = heapAfter > heapBefore ? heapAfter - heapBefore : 0;
         QVERIFY2(growth < 64 * 1024,
