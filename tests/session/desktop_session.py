@@ -43,6 +43,10 @@ import sys
 import tempfile
 import time
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+from rfb_pointer import RfbPointer  # noqa: E402
+
 _PR_SET_PDEATHSIG = 1
 UNPRIVILEGED_ID = 65534
 SWAY_OUTPUT = "HEADLESS-1"
@@ -121,7 +125,8 @@ class DesktopSession:
     """Use as a context manager. env holds what a program needs to join the
     session; start_program starts one there as the session's user."""
 
-    def __init__(self, kind: str, *, session_bus: bool = True, scale: float = 1):
+    def __init__(self, kind: str, *, session_bus: bool = True, scale: float = 1,
+                 log_dir: str = None):
         if kind not in ("x11", "wayland"):
             raise ValueError(f"kind must be 'x11' or 'wayland', not {kind!r}")
         if kind == "x11" and scale != 1:
@@ -129,11 +134,15 @@ class DesktopSession:
         self.kind = kind
         self.session_bus = session_bus
         self.scale = scale
+        # Where the session's own programs write their messages, if anywhere.
+        self.log_dir = log_dir
         # The session's user: None for the runner's own user.
         self.user = UNPRIVILEGED_ID if kind == "wayland" and os.geteuid() == 0 else None
         self.env = {}
         self.description = ""
         self.vnc_socket = None
+        # The Wayland session's pointer, an RfbPointer; None on X11.
+        self.pointer = None
         self.accessibility_bus_address = None
         self._children = []
         self._runtime_dir = None
@@ -150,6 +159,9 @@ class DesktopSession:
         return self
 
     def __exit__(self, *_exception) -> None:
+        if self.pointer is not None:
+            self.pointer.close()
+            self.pointer = None
         for child in reversed(self._children):
             stop_child(child)
         self._children.clear()
@@ -216,10 +228,22 @@ class DesktopSession:
         if self.user is not None:
             os.chown(path, self.user, self.user)
 
-    def _quiet_child(self, command, **options) -> subprocess.Popen:
-        child = start_child(command, env=self.env, user=self.user, stdin=subprocess.DEVNULL,
-                            stdout=options.pop("stdout", subprocess.DEVNULL),
-                            stderr=subprocess.DEVNULL, **options)
+    def _quiet_child(self, command, env=None, **options) -> subprocess.Popen:
+        """Starts one of the session's own programs, its messages going to
+        its log, if the session keeps logs."""
+        log = subprocess.DEVNULL
+        if self.log_dir is not None:
+            os.makedirs(self.log_dir, exist_ok=True)
+            name = os.path.basename(command[0])
+            log = open(os.path.join(self.log_dir, f"{name}.log"), "ab")
+        try:
+            child = start_child(command, env=env or self.env, user=self.user,
+                                stdin=subprocess.DEVNULL,
+                                stdout=options.pop("stdout", subprocess.DEVNULL), stderr=log,
+                                **options)
+        finally:
+            if log is not subprocess.DEVNULL:
+                log.close()
         self._children.append(child)
         return child
 
@@ -248,10 +272,7 @@ class DesktopSession:
         os.chmod(config, 0o644)
         sway_env = dict(self.env, WLR_BACKENDS="headless", WLR_LIBINPUT_NO_DEVICES="1",
                         WLR_RENDERER="pixman", WLR_HEADLESS_OUTPUTS="1")
-        sway = start_child(["sway", "--config", config], env=sway_env, user=self.user,
-                           stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
-                           stderr=subprocess.DEVNULL)
-        self._children.append(sway)
+        sway = self._quiet_child(["sway", "--config", config], env=sway_env)
 
         def started():
             if sway.poll() is not None:
@@ -289,6 +310,14 @@ class DesktopSession:
         self._quiet_child(["/usr/libexec/at-spi2-registryd"])
 
     def _accessibility_bus_address(self):
+        # Asked only once the launcher holds its name: asking earlier would
+        # have the session bus start a second launcher of its own.
+        owner = subprocess.run(
+            ["dbus-send", "--session", "--print-reply", "--dest=org.freedesktop.DBus",
+             "/org/freedesktop/DBus", "org.freedesktop.DBus.NameHasOwner",
+             "string:org.a11y.Bus"], env=self.env, capture_output=True, text=True)
+        if "boolean true" not in owner.stdout:
+            return None
         probe = subprocess.run(
             ["dbus-send", "--session", "--print-reply", "--dest=org.a11y.Bus",
              "/org/a11y/bus", "org.a11y.Bus.GetAddress"],
@@ -302,16 +331,17 @@ class DesktopSession:
         wayvnc = self._quiet_child(["wayvnc", "--unix-socket", f"--output={SWAY_OUTPUT}",
                                     self.vnc_socket])
 
-        def listening():
+        # The session keeps one connection for its life: wayvnc 0.5 can crash
+        # on a later screen change after a client leaves, so nothing probes
+        # it and leaves. The handshake's end says that the pointer is there.
+        def connected():
             if wayvnc.poll() is not None:
                 raise RuntimeError(f"wayvnc ended with status {wayvnc.returncode} at start")
-            with socket.socket(socket.AF_UNIX) as probe:
-                try:
-                    probe.connect(self.vnc_socket)
-                except OSError:
-                    return False
-            return True
-        wait_until(listening, 10.0, "wayvnc to listen")
+            try:
+                return RfbPointer(self.vnc_socket)
+            except (FileNotFoundError, ConnectionRefusedError):
+                return None
+        self.pointer = wait_until(connected, 10.0, "wayvnc to listen")
 
     def _reachable(self, program: str) -> str:
         """The program's path, or, where the session's user cannot reach it
