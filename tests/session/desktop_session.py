@@ -178,6 +178,7 @@ class DesktopSession:
         env.update(extra_env or {})
         argv = list(argv)
         argv[0] = self._reachable(argv[0])
+        self._reachable_sanitizer_files(env)
         return start_child(argv, env=env, user=self.user, **popen_options)
 
     def set_scale(self, value: float) -> None:
@@ -343,27 +344,42 @@ class DesktopSession:
                 return None
         self.pointer = wait_until(connected, 10.0, "wayvnc to listen")
 
-    def _reachable(self, program: str) -> str:
-        """The program's path, or, where the session's user cannot reach it
-        (a build tree under root's home), a copy in the session's runtime
-        directory. Only the executable is copied; the project's programs
-        carry their data inside."""
-        if self.user is None or os.sep not in program:
-            return program
-        if program in self._reachable_copies:
-            return self._reachable_copies[program]
-        probe = start_child(["test", "-x", program], user=self.user)
+    def _reachable(self, path: str, test: str = "-x") -> str:
+        """The path, or, where the session's user cannot reach it (a checkout
+        under root's home or in a private temporary directory), a copy in
+        the session's runtime directory. The project's programs carry their
+        data inside, so copying the executable alone is enough."""
+        if self.user is None or os.sep not in path:
+            return path
+        if path in self._reachable_copies:
+            return self._reachable_copies[path]
+        probe = start_child(["test", test, path], user=self.user)
         if probe.wait() == 0:
-            return program
-        directory = os.path.join(self._runtime_dir, "programs", str(len(self._reachable_copies)))
+            return path
+        directory = os.path.join(self._runtime_dir, "copies", str(len(self._reachable_copies)))
         os.makedirs(directory)
         os.chmod(os.path.dirname(directory), 0o755)
         os.chmod(directory, 0o755)
-        copy = os.path.join(directory, os.path.basename(program))
-        shutil.copy2(program, copy)
+        copy = os.path.join(directory, os.path.basename(path))
+        shutil.copy2(path, copy)
         os.chmod(copy, 0o755)
-        self._reachable_copies[program] = copy
+        self._reachable_copies[path] = copy
         return copy
+
+    def _reachable_sanitizer_files(self, env: dict) -> None:
+        """Points the sanitizers' suppression files, which a sanitizer
+        build reads at start and dies without, to copies the session's user
+        can read."""
+        for key, value in env.items():
+            if not key.endswith("SAN_OPTIONS"):
+                continue
+            options = []
+            for option in value.split(":"):
+                name, _, setting = option.partition("=")
+                if name == "suppressions" and setting:
+                    option = f"{name}={self._reachable(setting, '-r')}"
+                options.append(option)
+            env[key] = ":".join(options)
 
     def _describe(self) -> None:
         who = f"as uid {self.user}" if self.user is not None else f"as uid {os.geteuid()}"

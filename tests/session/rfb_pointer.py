@@ -60,6 +60,10 @@ class RfbPointer:
     def _pointer_event(self, buttons: int, x: int, y: int) -> None:
         self._socket.sendall(struct.pack(">BBHH", _POINTER_EVENT, buttons, x, y))
 
+    def move(self, x: int, y: int) -> None:
+        """Moves to (x, y) in output pixels with no button down."""
+        self._pointer_event(0, x, y)
+
     def click(self, x: int, y: int) -> None:
         """Moves to (x, y) in output pixels and clicks the left button."""
         self._pointer_event(0, x, y)
