@@ -23,6 +23,20 @@ class Screenshot:
         offset = (y * self.width + x) * 3
         return tuple(self._rgb[offset:offset + 3])
 
+    def detailed_blocks(self, factor: int) -> int:
+        """How many of the aligned factor x factor blocks of pixels are not
+        of one colour. An image drawn at 1 x and enlarged factor times has
+        none; one drawn at the full resolution has some wherever an edge of
+        text or a line falls inside a block."""
+        count = 0
+        for top in range(0, self.height - factor + 1, factor):
+            for left in range(0, self.width - factor + 1, factor):
+                first = self.pixel(left, top)
+                if any(self.pixel(left + dx, top + dy) != first
+                       for dy in range(factor) for dx in range(factor)):
+                    count += 1
+        return count
+
     @classmethod
     def from_ppm(cls, data: bytes) -> "Screenshot":
         """Reads a binary PPM (P6) image with 8-bit samples."""

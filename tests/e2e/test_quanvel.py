@@ -78,7 +78,7 @@ class RunningQuanvel:
         self.process = display.start_program([_settings["binary"]], scale,
                                              {"QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1"})
         try:
-            self.window = display.wait_for_window(self.process.pid, scale)
+            self.window = display.wait_for_window(self.process, scale)
             self.application = Application.wait_for_pid(self.process.pid)
             self.frame = self.application.frame("Dovarin")
         except BaseException:
@@ -343,6 +343,11 @@ def check_at_scale(test, scale: float, name: str):
     for drawn, logical in zip(image.size, CLIENT_SIZE):
         test.assertIn(drawn, (math.floor(logical * scale), math.ceil(logical * scale)),
                       f"{image.size} is not {CLIENT_SIZE} drawn at scale {scale}")
+    if scale == int(scale):
+        # Drawn by the program at that resolution, not drawn at 1 x and
+        # enlarged by the compositor.
+        test.assertGreater(image.detailed_blocks(int(scale)), 0,
+                           "the window was drawn at 1 x and enlarged")
 
 
 @case("at scale 2 the window keeps its logical size and layout, drawn at twice the pixels")

@@ -49,11 +49,11 @@ class WaylandDisplay:
     def views(self, pid: int):
         return [view for view in _views(self._session.sway_tree()) if view["pid"] == pid]
 
-    def wait_for_window(self, pid: int, scale: float) -> "WaylandWindow":
+    def wait_for_window(self, process, scale: float) -> "WaylandWindow":
         """The program's first toplevel, once the compositor has mapped it."""
-        view = wait_for(lambda: next(iter(self.views(pid)), None),
-                        what="the program's toplevel to be mapped")
-        return WaylandWindow(self, view["id"], pid)
+        view = wait_for(lambda: next(iter(self.views(process.pid)), None),
+                        what="the program's toplevel to be mapped", process=process)
+        return WaylandWindow(self, view["id"], process.pid)
 
     # Input, to whatever has the keyboard focus or lies under the point.
 

@@ -33,13 +33,13 @@ class X11Display:
     def program_ended(self, scale: float) -> None:
         """Undoes what start_program changed in the session: nothing on X11."""
 
-    def wait_for_window(self, pid: int, scale: float) -> "X11Window":
+    def wait_for_window(self, process, scale: float) -> "X11Window":
         """The program's first top-level window, once mapped, with the
         keyboard focus given to it as a window manager would (none runs)."""
-        window = wait_for(lambda: next(iter(self._top_levels(pid)), None),
-                          what="the program's window to be mapped")
+        window = wait_for(lambda: next(iter(self._top_levels(process.pid)), None),
+                          what="the program's window to be mapped", process=process)
         self._xdotool("windowfocus", "--sync", str(window.id))
-        return X11Window(self, window, pid, scale)
+        return X11Window(self, window, process.pid, scale)
 
     def _top_levels(self, pid: int):
         """The mapped top-level windows whose _NET_WM_PID is pid."""
