@@ -383,7 +383,8 @@ class DesktopSession:
 
     def _describe(self) -> None:
         who = f"as uid {self.user}" if self.user is not None else f"as uid {os.geteuid()}"
-        bus = "session and accessibility buses" if self.session_bus else "no session bus"
+        bus = ("session and accessibility buses" if self.session_bus
+               else "no session bus (and so no accessibility bus)")
         if self.kind == "x11":
             width, height = SCREEN_SIZE
             self.description = (f"X11: Xvfb {self.env['DISPLAY']} {width}x{height} at 96 dpi, "
@@ -397,14 +398,18 @@ class DesktopSession:
 
 def main(arguments) -> int:
     parser = argparse.ArgumentParser(
+        usage="%(prog)s {x11,wayland} [--no-session-bus] [--scale N] -- COMMAND [ARGUMENTS...]",
         description="Runs one command inside a private desktop session and exits with its "
                     "status.")
     parser.add_argument("kind", choices=("x11", "wayland"))
     parser.add_argument("--no-session-bus", action="store_true")
     parser.add_argument("--scale", type=float, default=1, help="the Wayland output's scale")
-    parser.add_argument("command", nargs=argparse.REMAINDER)
-    options = parser.parse_args(arguments)
-    command = options.command[1:] if options.command[:1] == ["--"] else options.command
+    if "--" not in arguments:
+        parser.parse_args(arguments)  # answers --help
+        parser.error("no command given after --")
+    split = arguments.index("--")
+    options = parser.parse_args(arguments[:split])
+    command = arguments[split + 1:]
     if not command:
         parser.error("no command given after --")
 
