@@ -11,12 +11,15 @@
 #include "adder_window.h"
 #include "application_identity.h"
 #include "close_request_filter.h"
+#include "display_connection.h"
 #include "failure_report.h"
 #include "spanish_qt_texts.h"
 
 int main(int argc, char* argv[]) {
     try {
+        quanvel::app::DisplayConnectionGuard displayConnection;
         QApplication application(argc, argv);
+        displayConnection.connected();
         // The title goes in the application's name, not its display name: Qt
         // would append a display name to the window's caption.
         QApplication::setApplicationName(QString::fromUtf8(quanvel::applicationTitle));

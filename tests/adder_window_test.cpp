@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -105,7 +106,7 @@ private slots:
         AdderWindow window;
         const auto* widget = window.findChild<QWidget*>(name);
         QVERIFY2(widget != nullptr, qPrintable(name));
-        QCOMPARE(QString::fromLatin1(widget->metaObject()->className()), className);
+        QVERIFY2(widget->inherits(qPrintable(className)), widget->metaObject()->className());
         QCOMPARE(widget->geometry(), geometry);
         QCOMPARE(widget->property("text").toString(), text);
         if (const auto* box = qobject_cast<const QLineEdit*>(widget)) {
@@ -132,6 +133,96 @@ private slots:
         QCOMPARE(control<QLineEdit>(window, "txtOp1")->accessibleName(), "Operando 1");
         QCOMPARE(control<QLineEdit>(window, "txtOp2")->accessibleName(), "Operando 2");
         QCOMPARE(control<QLineEdit>(window, "txtRes")->accessibleName(), "Resultado");
+
+        // The result box is what it looks like: read-only text that cannot
+        // take the focus, greyed out, and still readable.
+        control<QLineEdit>(window, "txtRes")->setText(QStringLiteral("-32768"));
+        QAccessibleInterface* result =
+            QAccessible::queryAccessibleInterface(control<QLineEdit>(window, "txtRes"));
+        QVERIFY(result != nullptr);
+        QCOMPARE(result->text(QAccessible::Name), QStringLiteral("Resultado"));
+        const QAccessible::State state = result->state();
+        QVERIFY2(!state.editable, "the result box is announced as editable");
+        QVERIFY2(!state.focusable, "the result box is announced as focusable");
+        QVERIFY(state.readOnly);
+        QVERIFY(state.disabled);
+        QAccessibleTextInterface* text = result->textInterface();
+        QVERIFY(text != nullptr);
+        QCOMPARE(text->text(0, text->characterCount()), QStringLiteral("-32768"));
+    }
+
+    void keysInAnOperandBox_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+        QTest::addColumn<QString>("keyText");
+        QTest::addColumn<QString>("boxText");  // after "12" and the key
+        // AltGr reaches Qt as the group switch, not as Alt.
+        QTest::newRow("Alt+S types nothing")
+            << int(Qt::Key_S) << Qt::KeyboardModifiers(Qt::AltModifier) << "s"
+            << "12";
+        QTest::newRow("Alt+Shift+S types nothing")
+            << int(Qt::Key_S) << Qt::KeyboardModifiers(Qt::AltModifier | Qt::ShiftModifier) << "S"
+            << "12";
+        QTest::newRow("Alt+3 types nothing")
+            << int(Qt::Key_3) << Qt::KeyboardModifiers(Qt::AltModifier) << "3"
+            << "12";
+        QTest::newRow("AltGr+2 types @")
+            << int(Qt::Key_At) << Qt::KeyboardModifiers(Qt::GroupSwitchModifier) << "@"
+            << "12@";
+        QTest::newRow("AltGr+E types the euro sign")
+            << int(Qt::Key_currency) << Qt::KeyboardModifiers(Qt::GroupSwitchModifier)
+            << QStringLiteral("€") << QStringLiteral("12€");
+        QTest::newRow("plain 3 still types")
+            << int(Qt::Key_3) << Qt::KeyboardModifiers(Qt::NoModifier) << "3"
+            << "123";
+    }
+
+    void keysInAnOperandBox() {
+        QFETCH(int, key);
+        QFETCH(Qt::KeyboardModifiers, modifiers);
+        QFETCH(QString, keyText);
+        QFETCH(QString, boxText);
+        AdderWindow window;
+        showActive(window);
+        auto* txtOp1 = control<QLineEdit>(window, "txtOp1");
+        QTest::keyClicks(txtOp1, QStringLiteral("12"));
+        QTest::sendKeyEvent(QTest::Press, txtOp1, Qt::Key(key), keyText, modifiers);
+        QTest::sendKeyEvent(QTest::Release, txtOp1, Qt::Key(key), keyText, modifiers);
+        QCOMPARE(txtOp1->text(), boxText);
+        QCOMPARE(focusedName(), QStringLiteral("txtOp1"));
+    }
+
+    void shiftF10OpensTheContextMenuOfAnOperandBox() {
+        AdderWindow window;
+        showActive(window);
+        auto* txtOp2 = control<QLineEdit>(window, "txtOp2");
+        QTest::mouseClick(txtOp2, Qt::LeftButton);
+        QTest::keyClick(txtOp2, Qt::Key_F10, Qt::ShiftModifier);
+        QTRY_VERIFY2(qobject_cast<QMenu*>(QApplication::activePopupWidget()) != nullptr,
+                     "no context menu opened");
+        QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
+        QTRY_VERIFY(QApplication::activePopupWidget() == nullptr);
+        QCOMPARE(focusedName(), QStringLiteral("txtOp2"));
+        QVERIFY(txtOp2->text().isEmpty());
+    }
+
+    void theWindowOffersNeitherMaximizeNorFullscreen_data() {
+        QTest::addColumn<Qt::WindowState>("askedFor");
+        QTest::newRow("maximized") << Qt::WindowMaximized;
+        QTest::newRow("fullscreen") << Qt::WindowFullScreen;
+    }
+
+    void theWindowOffersNeitherMaximizeNorFullscreen() {
+        QFETCH(Qt::WindowState, askedFor);
+        AdderWindow window;
+        showActive(window);
+        QVERIFY(!window.windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+        QVERIFY(window.windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
+        QVERIFY(window.windowFlags().testFlag(Qt::WindowCloseButtonHint));
+        // As a window manager that offers it anyway would ask.
+        window.setWindowState(askedFor);
+        QTRY_COMPARE(window.windowState(), Qt::WindowNoState);
+        QCOMPARE(window.size(), QSize(258, 105));
     }
 
     void tabRunsThroughTheFocusableControls_data() {

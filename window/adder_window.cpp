@@ -12,7 +12,10 @@
 
 #include "click_binding.h"
 #include "control_table.h"
+#include "normal_window_state.h"
 #include "program_icon.h"
+#include "result_box.h"
+#include "text_box_keys.h"
 
 namespace quanvel::window {
 namespace {
@@ -27,11 +30,18 @@ QRect toPixels(const TwipRect& twips) {
 }
 
 // The face of the text boxes and labels. "MS Sans Serif" is seldom installed
-// on Linux; the substitution lets the platform's sans-serif face stand in
-// while the font still asks for the family the window was designed with.
+// on Linux, so the font asks for it and Liberation Sans Narrow stands in where
+// it is missing. Liberation Sans Narrow is the metric twin of Arial Narrow,
+// from the family that Linux desktops already put in place of Microsoft's
+// Arial, so it reads as the plain sans of the desktop programs this window
+// is modelled on. Above all it is narrow enough: at 12 points the widest
+// Integer, "-32768", takes 41 pixels of the 57-pixel box's 49 to 51 pixels of
+// text area (the style decides), where DejaVu Sans takes 57 and even Liberation
+// Sans takes 50. A wider face makes the box scroll to the end of its text and
+// hide the minus sign of a negative number.
 QFont largeFont() {
     const QString family = QStringLiteral("MS Sans Serif");
-    QFont::insertSubstitution(family, QStringLiteral("Sans Serif"));
+    QFont::insertSubstitution(family, QStringLiteral("Liberation Sans Narrow"));
     QFont font(family, 12, QFont::Normal, false);
     font.setStyleHint(QFont::SansSerif);
     font.setUnderline(false);
@@ -47,11 +57,12 @@ QAccessibleInterface* accessibleFrame(const QString& className, QObject* object)
         object->isWidgetType()) {
         return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Window);
     }
-    return nullptr;
+    return accessibleResultBox(className, object);
 }
 
-QLineEdit* createTextBox(QWidget& parent) {
-    auto* box = new QLineEdit(&parent);
+QLineEdit* createTextBox(QWidget& parent, bool enabled) {
+    // A disabled box is one that only the commands write.
+    QLineEdit* box = enabled ? new QLineEdit(&parent) : new ResultBox(&parent);
     // A line edit stops at 32767 characters unless told otherwise; the boxes
     // set no limit, so whatever the user pastes is kept whole.
     box->setMaxLength(std::numeric_limits<int>::max());
@@ -79,7 +90,14 @@ QPushButton* createButton(QWidget& parent) {
 
 }  // namespace
 
-AdderWindow::AdderWindow(QWidget* parent) : QWidget(parent) {
+AdderWindow::AdderWindow(QWidget* parent)
+    : QWidget(parent,
+              // Title, window menu, minimize and close: the window has a
+              // fixed size, so it does not offer maximize.
+              Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                  Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                  Qt::WindowCloseButtonHint),
+      textBoxKeys(new TextBoxKeys(this)) {
     static const bool accessibleFrameInstalled = [] {
         QAccessible::installFactory(accessibleFrame);
         return true;
@@ -93,6 +111,7 @@ AdderWindow::AdderWindow(QWidget* parent) : QWidget(parent) {
     // maps. That shortens the start-up by a few milliseconds.
     QTimer::singleShot(0, this, [this] { setWindowIcon(programIcon()); });
     setFixedSize(twipsToPixels(clientWidthTwips), twipsToPixels(clientHeightTwips));
+    installEventFilter(new NormalWindowState(this));
 
     QWidget* previousFocusable = nullptr;
     for (const ControlRow& row : controlTable) {
@@ -115,8 +134,11 @@ QWidget* AdderWindow::createControl(const ControlRow& row) {
     QWidget* control = nullptr;
     switch (row.kind) {
         case ControlKind::textBox: {
-            QLineEdit* box = createTextBox(*this);
+            QLineEdit* box = createTextBox(*this, row.enabled);
             box->setText(fromUtf8(row.text));
+            if (row.enabled) {
+                box->installEventFilter(textBoxKeys);
+            }
             control = box;
             break;
         }

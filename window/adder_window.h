@@ -26,6 +26,7 @@ class QLineEdit;
 namespace quanvel::window {
 
 struct ControlRow;
+class TextBoxKeys;
 
 class AdderWindow final : public QWidget {
     Q_OBJECT
@@ -46,6 +47,7 @@ private:
     void clearCommand();
     void exitCommand();
 
+    TextBoxKeys* textBoxKeys;
     QLineEdit* txtOp1 = nullptr;
     QLineEdit* txtOp2 = nullptr;
     QLineEdit* txtRes = nullptr;

@@ -9,7 +9,8 @@ import unittest
 import pyatspi
 from Xlib import display as xdisplay
 
-from screen_reader import Application, extents_in_window, role_name, text_of, wait_for
+from screen_reader import (Application, extents_in_window, role_name, state_names, text_of,
+                           wait_for)
 from x_session import start_child, stop_child
 from x_window import XWindow
 
@@ -29,6 +30,12 @@ LAYOUT = {
 CLIENT_SIZE = (258, 105)
 
 NOT_NUMERIC_1 = "El operando 1 no es numérico"
+NO_DISPLAY = "quanvel: no se puede abrir la pantalla; hace falta una sesión gráfica (X11 o Wayland).\n"
+
+# _MOTIF_WM_HINTS bits (functions, then decorations) that a window manager
+# reads to choose the buttons and actions it offers.
+MWM_FUNC_MINIMIZE, MWM_FUNC_MAXIMIZE, MWM_FUNC_CLOSE = 0x08, 0x10, 0x20
+MWM_DECOR_MINIMIZE, MWM_DECOR_MAXIMIZE = 0x20, 0x40
 SUM_OVERFLOW = "Desbordamiento: la suma está fuera del intervalo de -32768 a 32767"
 
 
@@ -64,7 +71,9 @@ class RunningQuanvel:
 
     def stop(self) -> None:
         stop_child(self.process)
-        self.connection.close()
+        if self.connection is not None:
+            self.connection.close()
+            self.connection = None
 
     def control(self, name: str):
         return self.application.control(self.frame, name)
@@ -84,7 +93,7 @@ class RunningQuanvel:
                 str(window_y + (y + height // 2) * self.scale), "click", "1")
 
     def type(self, text: str) -> None:
-        xdotool("type", "--delay", "30", text)
+        xdotool("type", "--delay", "30", "--", text)
 
     def key(self, *keys: str) -> None:
         xdotool("key", "--delay", "30", *keys)
@@ -95,6 +104,20 @@ class RunningQuanvel:
         self.key("Tab")
         self.type(second)
         self.click("Sumar")
+
+    def sum_anew(self, first: str, second: str, expected: str) -> None:
+        """Replaces both operands, clicks Sumar and waits for the result."""
+        for name, text in (("Operando 1", first), ("Operando 2", second)):
+            self.click(name)
+            self.key("ctrl+a")
+            self.type(text)
+        self.click("Sumar")
+        self.wait_for_text("Resultado", expected)
+
+    def ink(self, name: str) -> int:
+        """The ink drawn inside a control, from a screenshot of the window."""
+        x, y, width, height = LAYOUT[name]
+        return self.window.ink(*(value * self.scale for value in (x, y, width, height)))
 
     def dismiss_box_with_enter(self) -> None:
         self.key("Return")
@@ -194,6 +217,85 @@ class EndToEndTest(unittest.TestCase):
         self.assertEqual(program.wait_for_box(), ("Quanvel", NOT_NUMERIC_1, ["Aceptar"]))
         program.window.request_close()
         self.assertEqual(program.wait_for_exit(), 0)
+
+    def test_a_negative_sum_is_drawn_with_its_minus_sign(self):
+        for scale in (1, 2):
+            with self.subTest(scale=scale):
+                program = self.start(scale=scale)
+                ink = {}
+                for first, second, expected in (("-2", "1", "-1"), ("0", "1", "1"),
+                                                ("-20000", "-1", "-20001"),
+                                                ("20000", "1", "20001")):
+                    program.sum_anew(first, second, expected)
+                    ink[expected] = program.ink("Resultado")
+                minus_sign = ink["-1"] - ink["1"]
+                self.assertGreater(minus_sign, 0, "no minus sign drawn in -1")
+                self.assertGreaterEqual(ink["-20001"] - ink["20001"], 0.8 * minus_sign,
+                                        f"-20001 is drawn without its minus sign: {ink}")
+                # The widest Integer in all three boxes, for a person to look at.
+                program.sum_anew("-32768", "0", "-32768")
+                program.click("Operando 2")
+                program.key("ctrl+a")
+                program.type("-32768")
+                program.key("Tab")
+                program.window.save_png(os.path.join(
+                    _settings["artifacts"], f"quanvel-minus-32768-scale-{scale}.png"))
+                program.stop()
+
+    def test_result_box_is_neither_editable_nor_focusable(self):
+        program = self.start()
+        program.add("12", "30")
+        program.wait_for_text("Resultado", "42")
+        states = state_names(program.control("Resultado"))
+        for state in ("editable", "focusable", "enabled", "sensitive"):
+            with self.subTest(state=state):
+                self.assertNotIn(state, states)
+        self.assertIn("editable", state_names(program.control("Operando 1")))
+
+    def test_alt_with_a_letter_types_nothing_and_altgr_still_types(self):
+        program = self.start()
+        # A Spanish keyboard, where AltGr+2 is "@" and AltGr+E is "€".
+        subprocess.run(["setxkbmap", "-layout", "es"], env=_settings["env"], check=True)
+        self.addCleanup(subprocess.run, ["setxkbmap", "-layout", "us"], env=_settings["env"],
+                        check=True)
+        program.type("12")
+        program.key("alt+s", "alt+x")
+        program.type("3")
+        program.wait_for_text("Operando 1", "123")
+        for level3_key, typed in (("2", "@"), ("e", "€")):
+            xdotool("keydown", "ISO_Level3_Shift", "key", level3_key, "keyup", "ISO_Level3_Shift")
+        program.wait_for_text("Operando 1", "123@€")
+
+    def test_neither_the_window_nor_the_box_offers_maximize(self):
+        program = self.start()
+        program.click("Sumar")
+        program.wait_for_box()
+        windows = wait_for(lambda: (lambda found: found if len(found) == 2 else None)(
+            XWindow.all_by_pid(program.connection, program.process.pid)),
+            what="the box's own window")
+        for window, name in zip(windows, ("window", "box")):
+            functions, decorations = window.motif_hints()
+            with self.subTest(window=name):
+                self.assertIsNotNone(functions, "the window manager's defaults offer maximize")
+                self.assertFalse(functions & MWM_FUNC_MAXIMIZE)
+                self.assertTrue(functions & MWM_FUNC_CLOSE)
+                self.assertFalse(decorations & MWM_DECOR_MAXIMIZE)
+        main_functions, main_decorations = windows[0].motif_hints()
+        self.assertTrue(main_functions & MWM_FUNC_MINIMIZE)
+        self.assertTrue(main_decorations & MWM_DECOR_MINIMIZE)
+
+    def test_without_a_display_it_says_so_in_spanish_and_ends_with_status_1(self):
+        unreachable = next(f":{number}" for number in range(90, 200)
+                           if not os.path.exists(f"/tmp/.X11-unix/X{number}"))
+        for case, display in (("no display", None), ("unreachable display", unreachable)):
+            with self.subTest(case=case):
+                env = {key: value for key, value in _settings["env"].items()
+                       if not key.startswith(("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA"))}
+                if display is not None:
+                    env["DISPLAY"] = display
+                ended = subprocess.run([_settings["binary"]], env=env, capture_output=True,
+                                       text=True, timeout=30)
+                self.assertEqual((ended.returncode, ended.stderr), (1, NO_DISPLAY))
 
     def test_at_scale_2_the_window_doubles_and_keeps_its_layout(self):
         program = self.start(scale=2)

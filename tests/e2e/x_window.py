@@ -16,8 +16,15 @@ class XWindow:
 
     @classmethod
     def find_by_pid(cls, connection: xdisplay.Display, pid: int):
-        """The mapped top-level window whose _NET_WM_PID is pid, or None."""
+        """The first mapped top-level window whose _NET_WM_PID is pid, or None."""
+        windows = cls.all_by_pid(connection, pid)
+        return windows[0] if windows else None
+
+    @classmethod
+    def all_by_pid(cls, connection: xdisplay.Display, pid: int):
+        """Every mapped top-level window whose _NET_WM_PID is pid, oldest first."""
         pid_atom = connection.intern_atom("_NET_WM_PID")
+        found = []
         for window in connection.screen().root.query_tree().children:
             try:
                 if window.get_attributes().map_state != X.IsViewable:
@@ -26,8 +33,18 @@ class XWindow:
             except Exception:  # the window went away while we looked
                 continue
             if owner is not None and owner.value[0] == pid:
-                return cls(connection, window)
-        return None
+                found.append(cls(connection, window))
+        return found
+
+    def motif_hints(self):
+        """(functions, decorations) of _MOTIF_WM_HINTS, each None when the
+        window leaves it to the window manager."""
+        value = self._window.get_full_property(self._connection.intern_atom("_MOTIF_WM_HINTS"),
+                                               X.AnyPropertyType)
+        if value is None:
+            return (None, None)
+        flags, functions, decorations = list(value.value)[:3]
+        return (functions if flags & 1 else None, decorations if flags & 2 else None)
 
     def _text_property(self, name: str, kind) -> str:
         value = self._window.get_full_property(self._connection.intern_atom(name), kind)
@@ -69,18 +86,29 @@ class XWindow:
         self._window.send_event(event, event_mask=X.NoEventMask)
         self._connection.flush()
 
+    def _pixels(self, x: int, y: int, width: int, height: int):
+        """Rows of (red, green, blue) of a part of the window, in screen pixels."""
+        image = self._window.get_image(x, y, width, height, X.ZPixmap, 0xFFFFFFFF)
+        depth_bytes = len(image.data) // (width * height)
+        for row in range(height):
+            line = image.data[row * width * depth_bytes:(row + 1) * width * depth_bytes]
+            yield [tuple(reversed(line[column * depth_bytes:column * depth_bytes + 3]))
+                   for column in range(width)]
+
+    def ink(self, x: int, y: int, width: int, height: int) -> int:
+        """How much darker than white a part of the window is, summed over its
+        pixels: more text drawn there, more ink."""
+        return sum(255 * 3 - (red + green + blue)
+                   for row in self._pixels(x, y, width, height) for red, green, blue in row)
+
     def save_png(self, path: str) -> None:
         """Writes what the window shows to a PNG file."""
         _x, _y, width, height = self.geometry()
-        image = self._window.get_image(0, 0, width, height, X.ZPixmap, 0xFFFFFFFF)
-        depth_bytes = len(image.data) // (width * height)
         rows = bytearray()
-        for y in range(height):
+        for line in self._pixels(0, 0, width, height):
             rows.append(0)  # PNG filter: none
-            line = image.data[y * width * depth_bytes:(y + 1) * width * depth_bytes]
-            for x in range(width):
-                blue, green, red = line[x * depth_bytes:x * depth_bytes + 3]
-                rows += bytes((red, green, blue))
+            for pixel in line:
+                rows += bytes(pixel)
         with open(path, "wb") as target:
             target.write(_png(width, height, bytes(rows)))
 

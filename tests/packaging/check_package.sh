@@ -52,6 +52,7 @@ package="$(ls "$scratch"/package/quanvel_1.00_*.deb)"
 [[ "$(dpkg-deb -f "$package" Version)" == "1.00" ]] || fail "the package's version is not 1.00"
 depends="$(dpkg-deb -f "$package" Depends)"
 [[ "$depends" == *libqt6widgets6* ]] || fail "no computed dependency on Qt Widgets: $depends"
+[[ "$depends" == *fonts-liberation* ]] || fail "no dependency on the boxes' font: $depends"
 echo "Depends: $depends"
 
 echo "-- dpkg-deb -x"
