@@ -1,4 +1,4 @@
-#include "display_connection.h"
+#include "app/display_connection.h"
 
 #include <QMessageLogContext>
 #include <QString>

@@ -15,8 +15,9 @@
 #include <QStyle>
 #include <QTest>
 
-#include "adder_window.h"
-#include "adder_window_testing.h"
+#include "app/application_setup.h"
+#include "tests/adder_window_testing.h"
+#include "window/adder_window.h"
 
 using quanvel::testing::control;
 using quanvel::window::AdderWindow;
@@ -89,6 +90,8 @@ class DrawnNumbersTest final : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase() { quanvel::app::setUpApplication(); }
+
     void widestIntegersAreDrawnWhole_data() {
         QTest::addColumn<QString>("style");
         QTest::addColumn<QString>("number");

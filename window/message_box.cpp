@@ -1,12 +1,12 @@
-#include "message_box.h"
+#include "window/message_box.h"
 
 #include <QAbstractButton>
 #include <QIcon>
 #include <QMessageBox>
 #include <QString>
 
-#include "application_identity.h"
-#include "normal_window_state.h"
+#include "window/application_identity.h"
+#include "window/normal_window_state.h"
 
 namespace quanvel::window {
 

@@ -1,4 +1,4 @@
-#include "normal_window_state.h"
+#include "window/normal_window_state.h"
 
 #include <QEvent>
 #include <QTimer>

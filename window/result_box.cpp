@@ -1,4 +1,4 @@
-#include "result_box.h"
+#include "window/result_box.h"
 
 #include <QAccessibleWidget>
 #include <QLatin1String>

@@ -1,4 +1,4 @@
-#include "text_box_keys.h"
+#include "window/text_box_keys.h"
 
 #include <QContextMenuEvent>
 #include <QCoreApplication>

@@ -16,18 +16,11 @@ from x_window import XWindow
 
 _settings = {}
 
-# Where each control is drawn, in device-independent pixels (15 twips each).
-LAYOUT = {
-    "Operando 1": (16, 16, 57, 30),
-    "Operando 2": (96, 16, 57, 30),
-    "+": (80, 24, 17, 25),
-    "=": (160, 24, 17, 25),
-    "Resultado": (184, 16, 57, 30),
-    "Sumar": (16, 64, 65, 25),
-    "Borrar": (96, 64, 65, 25),
-    "Salir": (176, 64, 65, 25),
-}
-CLIENT_SIZE = (258, 105)
+# Where each control is drawn, in device-independent pixels, by the name a
+# screen reader gives it; and the client area's size. Both come from the
+# window's own layout table (configure).
+LAYOUT = {}
+CLIENT_SIZE = ()
 
 NOT_NUMERIC_1 = "El operando 1 no es numérico"
 NO_DISPLAY = "quanvel: no se puede abrir la pantalla; hace falta una sesión gráfica (X11 o Wayland).\n"
@@ -39,8 +32,11 @@ MWM_DECOR_MINIMIZE, MWM_DECOR_MAXIMIZE = 0x20, 0x40
 SUM_OVERFLOW = "Desbordamiento: la suma está fuera del intervalo de -32768 a 32767"
 
 
-def configure(binary: str, artifacts: str, session_env: dict) -> None:
+def configure(binary: str, artifacts: str, session_env: dict, layout: dict) -> None:
+    global CLIENT_SIZE
     _settings.update(binary=binary, artifacts=artifacts, env=session_env)
+    LAYOUT.update({name: tuple(box) for name, box in layout["controls"].items()})
+    CLIENT_SIZE = tuple(layout["client"])
 
 
 def xdotool(*arguments: str) -> None:
