@@ -1,13 +1,17 @@
 """Runs the end-to-end cases of the built quanvel binary in a private
-desktop session of their own, on one display server:
+desktop session of their own, on one display server, or the cases about
+starting without one, with none:
 
-    python3 run_end_to_end.py --display-server {x11|wayland}
-        --binary build/app/quanvel --artifacts build/e2e [PATTERN...]
+    python3 run_end_to_end.py --display-server {x11|wayland|none}
+        --binary build/app/quanvel --layout-tool build/tests/layout_json
+        --artifacts build/e2e [PATTERN...]
 
 Use Debian's own python3 (/usr/bin/python3): pyatspi is packaged for it."""
 
 import argparse
+import json
 import os
+import subprocess
 import sys
 import unittest
 
@@ -21,8 +25,10 @@ from desktop_session import DesktopSession  # noqa: E402
 def main() -> int:
     parser = argparse.ArgumentParser(description=__doc__,
                                      formatter_class=argparse.RawDescriptionHelpFormatter)
-    parser.add_argument("--display-server", choices=("x11", "wayland"), required=True)
+    parser.add_argument("--display-server", choices=("x11", "wayland", "none"), required=True)
     parser.add_argument("--binary", required=True)
+    parser.add_argument("--layout-tool", required=True,
+                        help="prints the window's layout as JSON (tests/e2e/layout_json.cpp)")
     parser.add_argument("--artifacts", required=True)
     parser.add_argument("--desktop-entry",
                         default=os.path.join(here, "..", "..", "data", "dev.quanvel.Quanvel.desktop"))
@@ -31,6 +37,15 @@ def main() -> int:
     kind = arguments.display_server
     artifacts = os.path.abspath(arguments.artifacts)
     os.makedirs(artifacts, exist_ok=True)
+    layout = json.loads(subprocess.run([arguments.layout_tool], check=True, capture_output=True,
+                                       text=True).stdout)
+    settings = dict(binary=os.path.abspath(arguments.binary), artifacts=artifacts,
+                    desktop_entry=os.path.abspath(arguments.desktop_entry), layout=layout)
+
+    if kind == "none":
+        import test_quanvel
+        test_quanvel.configure(display=None, **settings)
+        return run(test_quanvel.load_cases(kind, arguments.pattern))
 
     with DesktopSession(kind, log_dir=os.path.join(artifacts, f"{kind}-session-logs")) as session:
         print(f"desktop session: {session.description}", file=sys.stderr)
@@ -46,15 +61,16 @@ def main() -> int:
 
         display = Display(session)
         try:
-            test_quanvel.configure(binary=os.path.abspath(arguments.binary),
-                                   artifacts=artifacts,
-                                   desktop_entry=os.path.abspath(arguments.desktop_entry),
-                                   display=display)
-            suite = test_quanvel.load_cases(kind, arguments.pattern)
-            result = unittest.TextTestRunner(verbosity=2).run(suite)
+            test_quanvel.configure(display=display, **settings)
+            return run(test_quanvel.load_cases(kind, arguments.pattern))
         finally:
             display.close()
-        return 0 if result.wasSuccessful() and result.testsRun > 0 else 1
+
+
+def run(suite) -> int:
+    """Runs the cases; 0 when they all pass, and at least one ran."""
+    result = unittest.TextTestRunner(verbosity=2).run(suite)
+    return 0 if result.wasSuccessful() and result.testsRun > 0 else 1
 
 
 if __name__ == "__main__":

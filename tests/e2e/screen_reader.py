@@ -95,6 +95,11 @@ class Application:
         return None
 
 
+def state_names(accessible):
+    """The accessible's states as AT-SPI names them ("editable", "focusable"...)."""
+    return {pyatspi.stateToString(state) for state in _states(accessible)}
+
+
 def text_of(accessible) -> str:
     text = accessible.queryText()
     return text.getText(0, text.characterCount)

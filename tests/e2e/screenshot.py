@@ -1,6 +1,7 @@
 # SPDX-License-Identifier: MIT
 """What a window shows, as an RGB image in the display's own pixels, on any
-display server: its size, any pixel, and a PNG file of it to look at."""
+display server: its size, any pixel, the ink in a region, and a PNG file of
+it to look at."""
 
 import struct
 import zlib
@@ -22,6 +23,12 @@ class Screenshot:
         """(red, green, blue) at (x, y), counted from the top left corner."""
         offset = (y * self.width + x) * 3
         return tuple(self._rgb[offset:offset + 3])
+
+    def ink(self, x: int, y: int, width: int, height: int) -> int:
+        """How much darker than white a region is, summed over its pixels:
+        the more text drawn there, the more ink."""
+        return sum(255 * 3 - sum(self.pixel(column, row))
+                   for row in range(y, y + height) for column in range(x, x + width))
 
     def detailed_blocks(self, factor: int) -> int:
         """How many of the aligned factor x factor blocks of pixels are not

@@ -7,43 +7,55 @@ The cases form one table, CASES: each is a function of the running test,
 registered with @case and run on every display server it names. What
 differs between display servers (typing, clicking, reading the title, the
 desktop entry key or the size, the close request, screenshots) lives in the
-adapters, x11_display.py and wayland_display.py, never in a case."""
+adapters, x11_display.py and wayland_display.py, never in a case. The few
+cases about starting without any display server are rows for NO_DISPLAY,
+run once, outside any session."""
 
 import configparser
 import math
 import os
+import subprocess
+import tempfile
 import unittest
 from dataclasses import dataclass
 
 from desktop_session import stop_child
-from screen_reader import Application, extents_in_window, role_name, text_of, wait_for
+from screen_reader import (Application, extents_in_window, role_name, state_names, text_of,
+                           wait_for)
 
 _settings = {}
 
-# Where each control is drawn, in device-independent pixels (15 twips each).
-LAYOUT = {
-    "Operando 1": (16, 16, 57, 30),
-    "Operando 2": (96, 16, 57, 30),
-    "+": (80, 24, 17, 25),
-    "=": (160, 24, 17, 25),
-    "Resultado": (184, 16, 57, 30),
-    "Sumar": (16, 64, 65, 25),
-    "Borrar": (96, 64, 65, 25),
-    "Salir": (176, 64, 65, 25),
-}
-CLIENT_SIZE = (258, 105)
+# Where each control is drawn, in device-independent pixels, by the name a
+# screen reader gives it; and the client area's size. Both come from the
+# window's own layout table (configure).
+LAYOUT = {}
+CLIENT_SIZE = ()
 DESKTOP_ID = "dev.quanvel.Quanvel"
 
 NOT_NUMERIC_1 = "El operando 1 no es numérico"
 SUM_OVERFLOW = "Desbordamiento: la suma está fuera del intervalo de -32768 a 32767"
+CANNOT_OPEN_SCREEN = ("quanvel: no se puede abrir la pantalla; "
+                      "hace falta una sesión gráfica (X11 o Wayland).\n")
 EMPTY = {"Operando 1": "", "Operando 2": "", "Resultado": ""}
 
+# _MOTIF_WM_HINTS bits (functions, then decorations) that an X11 window
+# manager reads to choose the buttons and actions it offers.
+MWM_FUNC_MINIMIZE, MWM_FUNC_MAXIMIZE, MWM_FUNC_CLOSE = 0x08, 0x10, 0x20
+MWM_DECOR_MINIMIZE, MWM_DECOR_MAXIMIZE = 0x20, 0x40
+
 BOTH = ("x11", "wayland")
+# The display server named for rows that run with none at all.
+NO_DISPLAY = "none"
 
 
-def configure(binary: str, artifacts: str, desktop_entry: str, display) -> None:
+def configure(binary: str, artifacts: str, desktop_entry: str, display, layout: dict) -> None:
+    """display is the adapter of the session the rows run in (None for
+    NO_DISPLAY); layout is what tests/e2e/layout_json.cpp prints."""
+    global CLIENT_SIZE
     _settings.update(binary=binary, artifacts=artifacts, desktop_entry=desktop_entry,
                      display=display)
+    LAYOUT.update({name: tuple(box) for name, box in layout["controls"].items()})
+    CLIENT_SIZE = tuple(layout["client"])
 
 
 @dataclass(frozen=True)
@@ -121,6 +133,25 @@ class RunningQuanvel:
         self.keys("Return")
         wait_for(lambda: self.application.message_box() is None, what="the box to close")
 
+    def sum_anew(self, first: str, second: str, expected: str) -> None:
+        """Replaces both operands, clicks Sumar and waits for the result."""
+        for name, text in (("Operando 1", first), ("Operando 2", second)):
+            self.replace_text(name, text)
+        self.click("Sumar")
+        self.wait_for_text("Resultado", expected)
+
+    def replace_text(self, name: str, text: str) -> None:
+        """Clicks into a box and types text over all it holds."""
+        self.click(name)
+        self.keys("ctrl+a")
+        self.type(text)
+
+    def ink(self, name: str) -> int:
+        """The ink drawn inside a control, from a screenshot of the window
+        taken at the display's resolution."""
+        x, y, width, height = (round(value * self.scale) for value in LAYOUT[name])
+        return self.window.screenshot().ink(x, y, width, height)
+
     def wait_for_text(self, name: str, expected: str) -> None:
         wait_for(lambda: self.text(name) == expected, what=f"{name!r} to read {expected!r}")
 
@@ -146,7 +177,8 @@ class EndToEndCase(unittest.TestCase):
         self.row = row
 
     def id(self) -> str:
-        return f"{_settings['display'].kind}: {self.row.name}"
+        display = _settings["display"]
+        return f"{display.kind if display else NO_DISPLAY}: {self.row.name}"
 
     def __str__(self) -> str:
         return self.id()
@@ -240,6 +272,40 @@ def keyboard_only_sum(test):
     test.assertEqual(program.application.focused_name(), "Sumar")
 
 
+@case("Alt with a letter types nothing into an operand box")
+def alt_with_a_letter_types_nothing(test):
+    program = test.start()
+    program.type("12")
+    program.keys("alt+s", "alt+x")
+    program.type("3")
+    program.wait_for_text("Operando 1", "123")
+
+
+# wtype uploads a keymap of its own with one level per key, so a layout's
+# third level can be reached on X11 only.
+@case("AltGr still types the third level of a Spanish keyboard", on=("x11",))
+def altgr_types_the_third_level(test):
+    program = test.start()
+    program.display.set_keyboard_layout("es")
+    test.addCleanup(program.display.set_keyboard_layout, "us")
+    program.type("1")
+    for key in ("2", "e"):
+        program.display.type_third_level(key)
+    program.wait_for_text("Operando 1", "1@€")
+
+
+@case("the result box is read-only to a screen reader: not editable, not focusable, disabled")
+def result_box_is_read_only_to_a_screen_reader(test):
+    program = test.start()
+    program.add("12", "30")
+    program.wait_for_text("Resultado", "42")
+    states = state_names(program.control("Resultado"))
+    for state in ("editable", "focusable", "enabled", "sensitive"):
+        with test.subTest(state=state):
+            test.assertNotIn(state, states)
+    test.assertIn("editable", state_names(program.control("Operando 1")))
+
+
 # The pointer.
 
 @case("a click on Sumar adds 12 and 30 to 42")
@@ -286,11 +352,64 @@ def overflow_box_and_program_goes_on(test):
     test.assertIsNone(program.process.poll(), "the program ended")
     test.assertEqual(program.texts(), {"Operando 1": "32767", "Operando 2": "1", "Resultado": ""})
     # It still adds afterwards.
-    program.click("Operando 2")
-    program.keys("ctrl+a")
-    program.type("0")
+    program.replace_text("Operando 2", "0")
     program.click("Sumar")
     program.wait_for_text("Resultado", "32767")
+
+
+# Every number drawn whole.
+
+def check_minus_sign_drawn(test, scale: float):
+    program = test.start(scale)
+    ink = {}
+    for first, second, expected in (("-2", "1", "-1"), ("0", "1", "1"),
+                                    ("-20000", "-1", "-20001"), ("20000", "1", "20001")):
+        program.sum_anew(first, second, expected)
+        ink[expected] = program.ink("Resultado")
+    minus_sign = ink["-1"] - ink["1"]
+    test.assertGreater(minus_sign, 0, f"no minus sign drawn in -1: {ink}")
+    test.assertGreaterEqual(ink["-20001"] - ink["20001"], 0.8 * minus_sign,
+                            f"-20001 is drawn without its minus sign: {ink}")
+    # The widest Integer in all three boxes, for a person to look at.
+    program.sum_anew("-32768", "0", "-32768")
+    program.replace_text("Operando 2", "-32768")
+    program.keys("Tab")
+    program.wait_for_text("Operando 2", "-32768")
+    program.save_screenshot(f"minus-32768-scale-{scale:g}")
+
+
+@case("a negative sum is drawn with its minus sign")
+def minus_sign_drawn(test):
+    check_minus_sign_drawn(test, 1)
+
+
+@case("at scale 2 a negative sum is drawn with its minus sign")
+def minus_sign_drawn_at_scale_2(test):
+    check_minus_sign_drawn(test, 2)
+
+
+# The window manager's offer.
+
+@case("neither the window nor its box offers maximize to the window manager", on=("x11",))
+def maximize_not_offered(test):
+    program = test.start()
+    program.click("Sumar")
+    program.wait_for_box()
+
+    def window_and_box():
+        windows = program.window.toplevels()
+        return windows if len(windows) == 2 else None
+    windows = wait_for(window_and_box, what="the box's own window")
+    for title, window in windows.items():
+        functions, decorations = window.motif_hints()
+        with test.subTest(window=title):
+            test.assertIsNotNone(functions, "the window manager's defaults offer maximize")
+            test.assertFalse(functions & MWM_FUNC_MAXIMIZE)
+            test.assertTrue(functions & MWM_FUNC_CLOSE)
+            test.assertFalse(decorations & MWM_DECOR_MAXIMIZE)
+    functions, decorations = windows["Dovarin"].motif_hints()
+    test.assertTrue(functions & MWM_FUNC_MINIMIZE)
+    test.assertTrue(decorations & MWM_DECOR_MINIMIZE)
 
 
 # The way out.
@@ -358,3 +477,27 @@ def at_scale_2(test):
 @case("at scale 1.5 the window keeps its logical size and layout, drawn at 1.5 times the pixels")
 def at_scale_1_5(test):
     check_at_scale(test, 1.5, "scale-1.5")
+
+
+# No display server at all.
+
+@case("without a reachable display it says so in Spanish and ends with status 1",
+      on=(NO_DISPLAY,))
+def without_a_display(test):
+    unreachable_x = next(f":{number}" for number in range(90, 200)
+                         if not os.path.exists(f"/tmp/.X11-unix/X{number}"))
+    unreachable_wayland = os.path.join(test.enterContext(tempfile.TemporaryDirectory()),
+                                       "wayland-0")
+    for name, display in (
+            ("no display", {}),
+            ("an unreachable X display", {"DISPLAY": unreachable_x}),
+            ("an unreachable Wayland display", {"WAYLAND_DISPLAY": unreachable_wayland,
+                                                "XDG_SESSION_TYPE": "wayland"})):
+        with test.subTest(name):
+            env = {key: value for key, value in os.environ.items()
+                   if not key.startswith(("DISPLAY", "WAYLAND_DISPLAY", "XDG_SESSION_TYPE",
+                                          "QT_QPA"))}
+            env.update(display)
+            ended = subprocess.run([_settings["binary"]], env=env, capture_output=True,
+                                   text=True, timeout=30)
+            test.assertEqual((ended.returncode, ended.stderr), (1, CANNOT_OPEN_SCREEN))

@@ -1,8 +1,9 @@
 # SPDX-License-Identifier: MIT
 """The end-to-end cases' view of an X11 session: keys typed and points
 clicked with xdotool through the X server, and what the X server knows of a
-program's windows read with Xlib (titles, class, geometry, pixels), with the
-close request a window manager's close box sends. Sizes and positions that
+program's windows read with Xlib (titles, class, geometry, the hints a window
+manager reads, pixels), with the close request a window manager's close box
+sends, and the keyboard layout set with setxkbmap. Sizes and positions that
 the cases see are logical: device pixels divided by the program's scale
 (QT_SCALE_FACTOR, as X11 has no per-output scale)."""
 
@@ -62,7 +63,9 @@ class X11Display:
     # Input, to whatever has the keyboard focus or lies under the point.
 
     def type(self, text: str) -> None:
-        self._xdotool("type", "--delay", "30", text)
+        # After "--", a text with a leading minus ("-20000") is typed, not
+        # read as an option.
+        self._xdotool("type", "--delay", "30", "--", text)
 
     def keys(self, *keys: str) -> None:
         """Presses keys one after the other, each a keysym name ("Tab",
@@ -72,6 +75,14 @@ class X11Display:
     def click(self, x: int, y: int) -> None:
         """A left click at (x, y) in device pixels on the screen."""
         self._xdotool("mousemove", "--sync", str(x), str(y), "click", "1")
+
+    def set_keyboard_layout(self, layout: str) -> None:
+        """Sets the X server's keyboard layout ("es", "us")."""
+        subprocess.run(["setxkbmap", "-layout", layout], env=self._session.env, check=True)
+
+    def type_third_level(self, key: str) -> None:
+        """Types key with AltGr held: its third level in the current layout."""
+        self._xdotool("keydown", "ISO_Level3_Shift", "key", key, "keyup", "ISO_Level3_Shift")
 
 
 class X11Window:
@@ -130,15 +141,32 @@ class X11Window:
         _x, _y, width, height = self._device_geometry()
         return (round(width / self.scale), round(height / self.scale))
 
-    def toplevel_titles(self):
-        """The titles of all the program's mapped top-level windows."""
-        titles = []
+    def toplevels(self):
+        """All the program's mapped top-level windows, by title."""
+        windows = {}
         for window in self._display._top_levels(self._pid):
+            toplevel = X11Window(self._display, window, self._pid, self.scale)
             try:
-                titles.append(X11Window(self._display, window, self._pid, self.scale).title())
+                title = toplevel.title()
             except Exception:  # the window went away while we looked
                 continue
-        return sorted(title for title in titles if title is not None)
+            if title is not None:
+                windows[title] = toplevel
+        return windows
+
+    def toplevel_titles(self):
+        """The titles of all the program's mapped top-level windows."""
+        return sorted(self.toplevels())
+
+    def motif_hints(self):
+        """(functions, decorations) of _MOTIF_WM_HINTS, each None when the
+        window leaves it to the window manager."""
+        value = self._window.get_full_property(self._connection.intern_atom("_MOTIF_WM_HINTS"),
+                                               X.AnyPropertyType)
+        if value is None:
+            return (None, None)
+        flags, functions, decorations = list(value.value)[:3]
+        return (functions if flags & 1 else None, decorations if flags & 2 else None)
 
     def click(self, x: float, y: float) -> None:
         """A left click at (x, y) in the client area's logical pixels."""
