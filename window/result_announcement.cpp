@@ -96,11 +96,13 @@ ResultAnnouncement::ResultAnnouncement(QWidget& window, const QString& name) : Q
 void ResultAnnouncement::announce(const QString& result) {
     const bool wasShown = !lastResult.isEmpty();
     lastResult = result;
-    // A screen reader keeps an object's name once read; this has it read the
-    // label's name again.
+    // An assistive technology may keep a name it has read (AT-SPI's client
+    // library can); this tells it that the label's name is new.
     report(resultLabel, QAccessible::NameChanged);
-    // A new notification replaces the one that is up, so that the screen
-    // reader sees one appear even when the sum is the same as the last.
+    // Orca speaks a notification each time it is reported shown, but one
+    // that follows the state would see no change while a notification is
+    // up. So a new notification replaces the last: hidden, then shown, even
+    // when the sum is the same.
     if (wasShown) {
         report(*this, QAccessible::ObjectHide);
     }

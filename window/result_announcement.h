@@ -5,15 +5,15 @@
 // Why it is needed: the result box is disabled and never has the focus, and
 // screen readers read a changed text only in the control that has the focus.
 // Without this, a blind user who presses "Sumar" hears the key and nothing
-// else. Qt 6.4 has no call that asks a screen reader to say a text. What
-// screen readers do speak, wherever the focus is, is a notification that
-// appears: the way a desktop reports a finished download. So the window owns
-// an object that exists only for assistive technologies: a notification,
-// named as the result box is, with one label that holds the sum, reported
-// shown after every sum. Orca says "notificación Resultado 42"; it also
-// flashes the label's text on a braille display and keeps it in its list of
-// recent notifications, which is why the sum is a label inside the
-// notification rather than the notification's own name.
+// else. Qt 6.4 has no call that asks a screen reader to say a text (later
+// versions of Qt have one). What screen readers do speak, wherever the focus
+// is, is a notification that appears: the way a desktop reports a finished
+// download. So the window owns an object that exists only for assistive
+// technologies: a notification, named as the result box is, with one label
+// that holds the sum, reported shown after every sum. Orca says "notificación
+// Resultado 42"; it also flashes the label's text on a braille display and
+// keeps it in its list of recent notifications, which is why the sum is a
+// label inside the notification rather than the notification's own name.
 //
 // What it deliberately does not do: it is not a widget, so nothing is drawn,
 // nothing can take the focus and the layout stays the table's. It is not
