@@ -233,6 +233,42 @@ private slots:
         QCOMPARE(window.size(), QSize(258, 105));
     }
 
+    // A sum is announced through a notification that the window reports
+    // shown; Qt's offscreen platform passes no accessibility events on, so
+    // the event and the speech are checked with Orca (tests/screen_reader).
+    // Here: what a screen reader reads when that event comes, and that the
+    // focus, the widgets and so what is drawn stay as they were.
+    void sumIsAnnouncedWithoutMovingTheFocus() {
+        AdderWindow window;
+        showActive(window);
+        QAccessibleInterface* notification = QAccessible::queryAccessibleInterface(
+            window.findChild<QObject*>(QStringLiteral("resultAnnouncement")));
+        QVERIFY2(notification != nullptr, "the window has no result announcement");
+        QVERIFY2(notification->state().invisible, "a notification is up before any sum");
+        const QList<QWidget*> widgets = window.findChildren<QWidget*>();
+
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("12"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("30"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+
+        QCOMPARE(notification->role(), QAccessible::Notification);
+        QCOMPARE(notification->text(QAccessible::Name), QStringLiteral("Resultado"));
+        QVERIFY2(!notification->state().invisible, "the notification is not shown");
+        QCOMPARE(notification->parent()->object(), &window);
+        QCOMPARE(notification->childCount(), 1);
+        QAccessibleInterface* label = notification->child(0);
+        QCOMPARE(label->role(), QAccessible::StaticText);
+        QCOMPARE(label->text(QAccessible::Name), QStringLiteral("42"));
+        QCOMPARE(label->parent(), notification);
+        QCOMPARE(focusedName(), QStringLiteral("cmdSum"));
+        QCOMPARE(window.findChildren<QWidget*>(), widgets);
+        // A review of the window meets the eight controls and no copy of the
+        // result.
+        QCOMPARE(QAccessible::queryAccessibleInterface(&window)->childCount(), 8);
+    }
+
     void tabRunsThroughTheFocusableControls_data() {
         QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
         QTest::addColumn<QStringList>("order");

@@ -17,6 +17,7 @@
 #include "window/message_box.h"
 #include "window/normal_window_state.h"
 #include "window/program_icon.h"
+#include "window/result_announcement.h"
 #include "window/result_box.h"
 #include "window/text_box_keys.h"
 
@@ -144,6 +145,7 @@ AdderWindow::AdderWindow(QWidget* parent)
     txtOp1 = &namedControl<QLineEdit>(*this, "txtOp1");
     txtOp2 = &namedControl<QLineEdit>(*this, "txtOp2");
     txtRes = &namedControl<QLineEdit>(*this, "txtRes");
+    resultAnnouncement = new ResultAnnouncement(*this, txtRes->accessibleName());
 
     const auto reportFailure = [this] { emit commandFailed(); };
     bindClick(
@@ -202,7 +204,9 @@ void AdderWindow::sum() {
     const number::SumOutcome outcome =
         number::sumOfOperandTexts(utf16View(operand1), utf16View(operand2));
     if (const auto* sum = std::get_if<number::Integer>(&outcome)) {
-        txtRes->setText(QString::fromStdString(number::decimalText(*sum)));
+        const QString sumText = QString::fromStdString(number::decimalText(*sum));
+        txtRes->setText(sumText);
+        resultAnnouncement->announce(sumText);
     } else {
         showMessage(this, promptFor(std::get<SumFailure>(outcome)));
     }

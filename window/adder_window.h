@@ -9,10 +9,11 @@
 // runs the button's command and catches anything the command throws. The Sum
 // command reads the two operand texts, lets the number handling decide the
 // outcome (the sum, or the first check that failed), and then either writes
-// the sum's decimal text into txtRes or shows the prompt for that failure in a
-// modal box, leaving every box as it was. A failure that no command foresees
-// is caught by the guard and reported through commandFailed, which the
-// program's entry turns into its top-level failure report.
+// the sum's decimal text into txtRes, and has a screen reader say it, or shows
+// the prompt for that failure in a modal box, leaving every box as it was. A
+// failure that no command foresees is caught by the guard and reported through
+// commandFailed, which the program's entry turns into its top-level failure
+// report.
 //
 // The window does not end the program on a failure itself, and it does not
 // react to resizing, closing, key presses or text changes: Qt's defaults are
@@ -29,6 +30,7 @@ class QLineEdit;
 namespace quanvel::window {
 
 struct ControlRow;
+class ResultAnnouncement;
 class TextBoxKeys;
 
 class AdderWindow final : public QWidget {
@@ -56,6 +58,8 @@ private:
     QLineEdit* txtOp1 = nullptr;
     QLineEdit* txtOp2 = nullptr;
     QLineEdit* txtRes = nullptr;
+    // Speaks each sum to a screen reader; txtRes never has the focus.
+    ResultAnnouncement* resultAnnouncement = nullptr;
 };
 
 // The accessible interfaces of the window's own classes (the frame and the

@@ -1,0 +1,255 @@
+# SPDX-License-Identifier: MIT
+"""Runs the built quanvel under the Orca screen reader, in a private X
+session, uses it from the keyboard as a blind user does, and checks what
+Orca says after each action. What was said is saved as a transcript.
+
+    python3 run_screen_reader.py --binary build/app/quanvel --artifacts build/screen_reader
+
+Use Debian's own python3 (/usr/bin/python3): Orca is packaged for it."""
+
+import argparse
+import os
+import subprocess
+import sys
+import tempfile
+import time
+from dataclasses import dataclass
+from typing import Callable
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(os.path.dirname(HERE), "session"))
+
+from desktop_session import DesktopSession, start_child, stop_child  # noqa: E402
+from speech_log import SpeechLog  # noqa: E402
+
+# How long Orca's log must be still before an action counts as finished, and
+# how long one action may take at most. A passing step waits only until what
+# it expects has been said and Orca has fallen silent; the limit is generous
+# because a sanitizer build starts and answers more slowly.
+QUIET_SECONDS = 0.6
+STEP_TIMEOUT = 10.0
+
+
+@dataclass
+class Step:
+    name: str  # what the user does, as the transcript names it
+    action: Callable  # does it, given the Desktop
+    expected: list  # what Orca must say, in this order
+    prerequisite: bool = False  # no later step means anything if this one fails
+
+
+def typing(text: str) -> Callable:
+    return lambda desktop: desktop.xdotool("type", "--delay", "60", "--", text)
+
+
+def pressing(key: str) -> Callable:
+    return lambda desktop: desktop.xdotool("key", key)
+
+
+RESULT = "notificación Resultado"
+
+# The walk through the program, keyboard only, one action a step: Orca drops
+# what it was about to say for a focus that has already moved on, so each
+# action waits until Orca has finished with the one before. Orca speaks
+# Spanish: the role names ("marco", "texto", "botón de pulsación", "alerta",
+# "notificación") and the key names ("espacio", "intro") are its own, the
+# rest is the program's.
+STEPS = [
+    Step("Orca starts", lambda desktop: desktop.start_orca(), ["Lector de pantalla activado"],
+         prerequisite=True),
+    Step("the program starts", lambda desktop: desktop.start_program(),
+         ["Dovarin marco", "Operando 1 texto"], prerequisite=True),
+    Step("types 12", typing("12"), ["1", "2"]),
+    Step("Tab", pressing("Tab"), ["Operando 2 texto"]),
+    Step("types 30", typing("30"), ["3", "0"]),
+    Step("Tab", pressing("Tab"), ["Sumar botón de pulsación"]),
+    Step("Space on Sumar", pressing("space"), ["espacio", RESULT, "42"]),
+    Step("Space on Sumar again", pressing("space"), ["espacio", RESULT, "42"]),
+    Step("Shift+Tab", pressing("shift+Tab"), ["Operando 2 texto"]),
+    Step("types -50 over 30", typing("-50"), ["5", "0"]),
+    Step("Tab", pressing("Tab"), ["Sumar botón de pulsación"]),
+    Step("Space on Sumar", pressing("space"), ["espacio", RESULT, "-38"]),
+    Step("Tab", pressing("Tab"), ["Borrar botón de pulsación"]),
+    Step("Space on Borrar", pressing("space"), ["espacio"]),
+    Step("Shift+Tab", pressing("shift+Tab"), ["Sumar botón de pulsación"]),
+    Step("Space on Sumar with both boxes empty", pressing("space"),
+         ["espacio", "alerta Quanvel", "El operando 1 no es numérico",
+          "Aceptar botón de pulsación"]),
+    Step("Enter on Aceptar", pressing("Return"), ["intro", "Sumar botón de pulsación"]),
+    Step("Tab", pressing("Tab"), ["Borrar botón de pulsación"]),
+    Step("Tab", pressing("Tab"), ["Salir botón de pulsación"]),
+    Step("Space on Salir", pressing("space"), ["espacio"]),
+]
+
+
+def heard_in_order(expected) -> Callable:
+    """A condition on a step's utterances: each expected phrase appears,
+    each after the one before, within one utterance or across several."""
+    def condition(utterances) -> bool:
+        said = " | ".join(utterances)
+        position = 0
+        for phrase in expected:
+            found = said.find(phrase, position)
+            if found < 0:
+                return False
+            position = found + len(phrase)
+        return True
+    return condition
+
+
+class Desktop:
+    """A blind user's desktop in a private X session: a window manager,
+    Orca, and the program, each stopped at the end."""
+
+    def __init__(self, session_env: dict, binary: str, home: str, log_path: str):
+        self.env = dict(session_env, LANGUAGE="es")
+        self._binary = binary
+        self._home = home
+        self._log_path = log_path
+        self._processes = []
+        self.program = None
+
+    def prepare(self) -> None:
+        # As on a desktop where the screen reader is on: through these keys
+        # the accessibility bus tells programs that a screen reader runs.
+        # (Under X11, Qt also finds the bus through the root window and
+        # would switch its accessibility on without them.)
+        for schema, key in (("org.gnome.desktop.a11y.applications", "screen-reader-enabled"),
+                            ("org.gnome.desktop.interface", "toolkit-accessibility")):
+            subprocess.run(["gsettings", "set", schema, key, "true"], env=self.env, check=True)
+        # A window manager gives a new window the keyboard, and gives it back
+        # to the main window when a message box closes; a screen reader user
+        # relies on both.
+        self._start(["openbox", "--sm-disable"], stdout=subprocess.DEVNULL,
+                    stderr=subprocess.DEVNULL)
+        self._wait_for_window_manager()
+
+    def _start(self, command, env=None, **options) -> subprocess.Popen:
+        process = start_child(command, env or self.env, **options)
+        self._processes.append(process)
+        return process
+
+    def stop(self) -> None:
+        for process in reversed(self._processes):
+            stop_child(process, grace=5.0)
+
+    def _wait_for_window_manager(self) -> None:
+        from Xlib import X, display as xdisplay
+
+        connection = xdisplay.Display(self.env["DISPLAY"])
+        try:
+            check = connection.intern_atom("_NET_SUPPORTING_WM_CHECK")
+            deadline = time.monotonic() + STEP_TIMEOUT
+            while connection.screen().root.get_full_property(check, X.AnyPropertyType) is None:
+                if time.monotonic() > deadline:
+                    raise RuntimeError("the window manager did not start")
+                time.sleep(0.05)
+        finally:
+            connection.close()
+
+    def start_orca(self) -> None:
+        prefs = os.path.join(self._home, "orca-prefs")
+        os.makedirs(prefs)
+        # speech-dispatcher is not started (the command that would start it
+        # fails), so Orca's speech goes nowhere; each utterance is written
+        # to its log all the same.
+        self._start([sys.executable, os.path.join(HERE, "start_orca.py"),
+                     "--prefs", prefs, "--log", self._log_path],
+                    env=dict(self.env, SPEECHD_CMD="/bin/false"))
+
+    def start_program(self) -> None:
+        env = dict(self.env, QT_QPA_PLATFORM="xcb")
+        # The program finds the accessibility bus as it does on a desktop:
+        # through the session bus.
+        env.pop("AT_SPI_BUS_ADDRESS", None)
+        # In the sanitizer build, leaks are not checked here, because Qt 6.4
+        # leaks a key event in this walk: while a screen reader listens to
+        # the keyboard, Qt keeps a copy of each key event until the screen
+        # reader has answered, and drops without freeing a copy whose window
+        # has closed meanwhile, as the message box's has after Enter. Every
+        # other fault still stops the program; the widget tests check this
+        # program's own objects for leaks.
+        if "ASAN_OPTIONS" in env:
+            env["ASAN_OPTIONS"] += ":detect_leaks=0"
+        self.program = self._start([self._binary], env=env)
+
+    def xdotool(self, *arguments: str) -> None:
+        subprocess.run(["xdotool", *arguments], env=self.env, check=True)
+
+
+def walk(desktop: Desktop, log: SpeechLog, transcript: list, failures: list) -> None:
+    """Takes the steps, noting what was said at each and what went wrong."""
+    for step in STEPS:
+        log.mark()
+        step.action(desktop)
+        heard = log.wait(heard_in_order(step.expected), QUIET_SECONDS, STEP_TIMEOUT)
+        said = log.utterances_since_mark()
+        transcript.append((step.name, said))
+        if not heard:
+            failures.append(f"{step.name}: expected {step.expected} in this order; heard {said}")
+            if step.prerequisite:
+                return
+    try:
+        status = desktop.program.wait(STEP_TIMEOUT)
+    except subprocess.TimeoutExpired:
+        failures.append("the program did not end after Salir")
+    else:
+        if status != 0:
+            failures.append(f"the program ended with status {status}")
+
+
+def write_transcript(path: str, transcript) -> None:
+    with open(path, "w", encoding="utf-8") as out:
+        for name, said in transcript:
+            out.write(f"## {name}\n")
+            for utterance in said:
+                out.write(f"SPEECH OUTPUT: '{utterance}'\n")
+            out.write("\n")
+
+
+def main() -> int:
+    parser = argparse.ArgumentParser(description=__doc__)
+    parser.add_argument("--binary", required=True)
+    parser.add_argument("--artifacts", required=True)
+    arguments = parser.parse_args()
+    binary = os.path.abspath(arguments.binary)
+    artifacts = os.path.abspath(arguments.artifacts)
+    os.makedirs(artifacts, exist_ok=True)
+    transcript_path = os.path.join(artifacts, "transcript.txt")
+    log_path = os.path.join(artifacts, "orca-debug.log")
+    # The log of an earlier run would be taken for what Orca says now.
+    if os.path.exists(log_path):
+        os.remove(log_path)
+    started = time.monotonic()
+
+    transcript = []
+    failures = []
+    # Orca's settings, dconf's database and any cache are written under a
+    # home of the test's own, never the user's. The session bus, which
+    # starts dconf, takes this environment from here.
+    with tempfile.TemporaryDirectory(prefix="quanvel-orca-") as home:
+        os.environ.update(HOME=home, XDG_CONFIG_HOME=os.path.join(home, "config"),
+                          XDG_DATA_HOME=os.path.join(home, "data"),
+                          XDG_CACHE_HOME=os.path.join(home, "cache"))
+        try:
+            with DesktopSession("x11") as session:
+                desktop = Desktop(session.env, binary, home, log_path)
+                try:
+                    desktop.prepare()
+                    walk(desktop, SpeechLog(log_path), transcript, failures)
+                finally:
+                    desktop.stop()
+        finally:
+            write_transcript(transcript_path, transcript)
+
+    with open(transcript_path, encoding="utf-8") as written:
+        print(written.read())
+    for failure in failures:
+        print(f"FAIL {failure}")
+    print(f"The transcript is in {transcript_path}, Orca's whole log in {log_path}; "
+          f"the run took {time.monotonic() - started:.1f} s.")
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

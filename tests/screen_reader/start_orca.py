@@ -1,0 +1,40 @@
+# SPDX-License-Identifier: MIT
+"""Starts Orca in this process, with its debug log in a file of our choice
+and its settings in a folder of our choice.
+
+    python3 start_orca.py --prefs DIR --log FILE
+
+Orca is started through its own Python package rather than /usr/bin/orca:
+that script looks for other processes named orca of the same user and,
+with --replace, kills them; without it, it refuses to start beside one.
+Neither is acceptable on a machine where other sessions may run Orca."""
+
+import argparse
+import sys
+
+
+def main() -> int:
+    parser = argparse.ArgumentParser(description=__doc__)
+    parser.add_argument("--prefs", required=True, help="Orca's settings folder, empty at first")
+    parser.add_argument("--log", required=True, help="where Orca's debug log goes")
+    arguments = parser.parse_args()
+
+    from orca import debug
+
+    debug.debugLevel = debug.LEVEL_ALL
+    debug.eventDebugLevel = debug.LEVEL_OFF
+    # Line-buffered, so that each utterance is in the file by the time the
+    # next keystroke is sent; with a block buffer, speech would be read under
+    # a later step.
+    debug.debugFile = open(arguments.log, "w", buffering=1, encoding="utf-8")
+
+    from orca import orca
+
+    manager = orca.getSettingsManager()
+    manager.activate(arguments.prefs, {})
+    sys.path.insert(0, manager.getPrefsDir())
+    return orca.main()
+
+
+if __name__ == "__main__":
+    sys.exit(main())
