@@ -68,9 +68,18 @@ endif()
 message(STATUS "SOURCE_DATE_EPOCH: ${QUANVEL_SOURCE_DATE_EPOCH} (from ${epoch_origin})")
 
 add_compile_options(
+    # The build's date and time would make every build differ.
+    -Wdate-time
     "-ffile-prefix-map=${PROJECT_SOURCE_DIR}=."
     # Last, so that it wins where the build tree lies inside the source tree.
     "-ffile-prefix-map=${PROJECT_BINARY_DIR}=build")
+
+# moc's output includes the header it read. By default it names the header
+# by a path relative to the output, which climbs out of the build tree and
+# into the source tree by however many steps lie between them, and so
+# reaches the debug data unmapped. Named bare, the header is found through
+# its target's include directories, by a path the map above rewrites.
+set(CMAKE_AUTOMOC_MOC_OPTIONS -p .)
 
 # Every custom command (Qt's resource compiler among them) runs with the date
 # in its environment. CMake offers no other hook into the commands that Qt's

@@ -5,10 +5,11 @@
 # - `cmake --install` of the build puts the binary, the desktop entry, the
 #   icon, the AppStream data, the copyright file and the manual page in
 #   place, and they validate.
-# - The package is built twice, as a user would build it (Release, no
-#   tests), in two build directories: once from the sources, once from a
-#   copy of them elsewhere, with fresh file times, another umask, time zone
-#   and locale. The first package has version 1.00 and computed
+# - The package is built twice, without the tests, in two build
+#   directories: once from the sources, once from a copy of them elsewhere,
+#   with fresh file times, another umask, time zone and locale. Both are
+#   RelWithDebInfo builds: the debug data is stripped from the package, but
+#   it decides the binary's build ID, so any build path left in it shows. The first package has version 1.00 and computed
 #   dependencies; unpacked, it holds the files where its desktop entry says
 #   they are, a DEP-5 copyright file carrying LICENSE's text, a changelog
 #   for this version and a manual page that man and lexgrog read; lintian
@@ -17,9 +18,10 @@
 #
 #     check_package.sh BUILD_DIR
 #
-# The first package's build, the second package, lintian's report and
-# diffoscope's are kept in BUILD_DIR/packaging-check/, so that a second run
-# rebuilds only what changed in the first.
+# Both builds start from empty build directories: an incremental build can
+# keep what an earlier configuration produced, which is not what a fresh
+# build of these sources gives. The two packages, the build logs, lintian's
+# report and diffoscope's are kept in BUILD_DIR/packaging-check/.
 set -euo pipefail
 
 source_dir="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
@@ -119,8 +121,8 @@ echo "-- cmake --install"
 cmake --install "$build_dir" --prefix "$scratch/stage" >/dev/null
 check_tree "$scratch/stage"
 
-# The package is built as a user builds it, with this build's compiler and
-# generator but none of its other settings (a sanitizer build's flags, say).
+# The package is built with this build's compiler and generator but none of
+# its other settings (a sanitizer build's flags, say).
 maintainer="$(cache_value QUANVEL_PACKAGE_MAINTAINER)"
 if [[ -z "$maintainer" ]]; then
     # No person and no mailbox: the reserved .invalid domain exists nowhere,
@@ -130,29 +132,32 @@ fi
 configure_options=(
     -G "$(cache_value CMAKE_GENERATOR)"
     -DCMAKE_CXX_COMPILER="$(cache_value CMAKE_CXX_COMPILER)"
-    -DCMAKE_BUILD_TYPE=Release
+    -DCMAKE_BUILD_TYPE=RelWithDebInfo
     # The suite's own switch and CTest's, so that no test is built.
     -DQUANVEL_BUILD_TESTS=OFF -DBUILD_TESTING=OFF
     -DQUANVEL_PACKAGE_MAINTAINER="$maintainer"
 )
 
-# build_package SOURCE_DIR BUILD_DIR: prints the package's path.
+# build_package SOURCE_DIR BUILD_DIR NAME: builds the package, keeps it in
+# $work/NAME/ and prints its path there.
 build_package() {
-    local sources="$1" build="$2"
-    cmake -S "$sources" -B "$build" "${configure_options[@]}" >"$build.log" 2>&1 ||
-        { cat "$build.log" >&2; fail "configuring $build failed"; }
-    cmake --build "$build" --parallel "$(nproc)" >>"$build.log" 2>&1 ||
-        { tail -n 40 "$build.log" >&2; fail "building $build failed"; }
-    rm -rf "$build/package"
-    (cd "$build" && cpack -G DEB -B "$build/package") >>"$build.log" 2>&1 ||
-        { tail -n 20 "$build.log" >&2; fail "cpack in $build failed"; }
-    ls "$build"/package/quanvel_*.deb
+    local sources="$1" build="$2" log="$work/$3.log"
+    cmake -S "$sources" -B "$build" "${configure_options[@]}" >"$log" 2>&1 ||
+        { cat "$log" >&2; fail "configuring $build failed"; }
+    cmake --build "$build" --parallel "$(nproc)" >>"$log" 2>&1 ||
+        { tail -n 40 "$log" >&2; fail "building $build failed"; }
+    (cd "$build" && cpack -G DEB -B "$build/package") >>"$log" 2>&1 ||
+        { tail -n 20 "$log" >&2; fail "cpack in $build failed"; }
+    rm -rf "${work:?}/$3"
+    mkdir -p "$work/$3"
+    cp "$build"/package/quanvel_*.deb "$work/$3/"
+    ls "$work/$3"/quanvel_*.deb
 }
 
-echo "-- first package: Release build in $work/first"
-first="$(build_package "$source_dir" "$work/first")"
+echo "-- first package: the sources, built in $scratch/build"
+first="$(build_package "$source_dir" "$scratch/build" first)"
 
-echo "-- second package: a copy of the sources, built elsewhere"
+echo "-- second package: a copy of the sources, built inside the copy"
 # The copy's files are new, so their times differ from the sources'. It is
 # not a git checkout: it gets the last commit's date the way Debian's
 # builders pass a date, through the environment.
@@ -172,9 +177,8 @@ second="$(
     umask 0002
     export TZ=Pacific/Kiritimati LC_ALL=C.UTF-8
     if [[ -n "$epoch" ]]; then export SOURCE_DATE_EPOCH="$epoch"; fi
-    build_package "$copy" "$scratch/second-build-directory"
+    build_package "$copy" "$copy/build-package" second
 )"
-cp "$second" "$work/second.deb"
 
 echo "-- $(basename "$first")"
 version="$(dpkg-deb -f "$first" Version)"
