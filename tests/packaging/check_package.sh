@@ -180,6 +180,15 @@ second="$(
     build_package "$copy" "$copy/build-package" second
 )"
 
+echo "-- cpack without a maintainer"
+if (cd "$scratch/build" && cpack -G DEB -D CPACK_DEBIAN_PACKAGE_MAINTAINER= \
+    -B "$scratch/unsigned") >"$scratch/unsigned.log" 2>&1; then
+    fail "cpack built a package with no maintainer"
+fi
+grep -q QUANVEL_PACKAGE_MAINTAINER "$scratch/unsigned.log" ||
+    fail "cpack's refusal does not say how to set the maintainer: $(cat "$scratch/unsigned.log")"
+echo "refused, naming QUANVEL_PACKAGE_MAINTAINER"
+
 echo "-- $(basename "$first")"
 version="$(dpkg-deb -f "$first" Version)"
 [[ "$version" == "1.00" ]] || fail "the package's version is $version, not 1.00"
