@@ -11,11 +11,15 @@
 #include "adder_window.h"
 #include "application_identity.h"
 #include "close_request_filter.h"
+#include "compositor_frames.h"
 #include "failure_report.h"
 #include "spanish_qt_texts.h"
+#include "wayland_settle.h"
 
 int main(int argc, char* argv[]) {
     try {
+        // Before the application object: Qt reads the choice once.
+        quanvel::app::preferCompositorFrames();
         QApplication application(argc, argv);
         // The title goes in the application's name, not its display name: Qt
         // would append a display name to the window's caption.
@@ -24,16 +28,24 @@ int main(int argc, char* argv[]) {
         // Lets the desktop match the window to its desktop entry and icon.
         QGuiApplication::setDesktopFileName(QString::fromUtf8(quanvel::applicationId));
 
-        quanvel::window::AdderWindow window;
-        QObject::connect(&window, &quanvel::window::AdderWindow::commandFailed, &window,
-                         [&window] { quanvel::app::reportUnexpectedFailure(&window); });
-        window.show();
-        // Qt's own texts are first needed when the user opens a context
-        // menu; loading them waits until the window is on screen.
-        QTimer::singleShot(0, &application,
-                           [&application] { quanvel::app::installSpanishQtTexts(application); });
-        const quanvel::app::CloseRequestFilter closeRequests(window);
-        return QApplication::exec();
+        int status = 0;
+        {
+            quanvel::window::AdderWindow window;
+            QObject::connect(&window, &quanvel::window::AdderWindow::commandFailed, &window,
+                             [&window] { quanvel::app::reportUnexpectedFailure(&window); });
+            window.show();
+            // Qt's own texts are first needed when the user opens a context
+            // menu; loading them waits until the window is on screen.
+            QTimer::singleShot(0, &application, [&application] {
+                quanvel::app::installSpanishQtTexts(application);
+            });
+            const quanvel::app::CloseRequestFilter closeRequests(window);
+            status = QApplication::exec();
+        }
+        // The window is gone; the compositor hears the last of it before Qt
+        // closes the connection.
+        quanvel::app::settleWaylandConnection();
+        return status;
     } catch (const std::exception&) {
         // Only the set-up above can get here (the event loop lets nothing
         // through); there is no window left to report in.
