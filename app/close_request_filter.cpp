@@ -1,4 +1,4 @@
-#include "close_request_filter.h"
+#include "app/close_request_filter.h"
 
 #include <xcb/xcb.h>
 

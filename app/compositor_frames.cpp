@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "compositor_frames.h"
+#include "app/compositor_frames.h"
 
 #include <wayland-client.h>
 

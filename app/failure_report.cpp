@@ -1,9 +1,9 @@
-#include "failure_report.h"
+#include "app/failure_report.h"
 
 #include <QCoreApplication>
 #include <QString>
 
-#include "message_box.h"
+#include "window/message_box.h"
 
 namespace quanvel::app {
 

@@ -8,25 +8,23 @@
 #include <QTimer>
 #include <exception>
 
-#include "adder_window.h"
-#include "application_identity.h"
-#include "close_request_filter.h"
-#include "compositor_frames.h"
-#include "failure_report.h"
-#include "spanish_qt_texts.h"
-#include "wayland_settle.h"
+#include "app/application_setup.h"
+#include "app/close_request_filter.h"
+#include "app/compositor_frames.h"
+#include "app/display_connection.h"
+#include "app/failure_report.h"
+#include "app/spanish_qt_texts.h"
+#include "app/wayland_settle.h"
+#include "window/adder_window.h"
 
 int main(int argc, char* argv[]) {
     try {
         // Before the application object: Qt reads the choice once.
         quanvel::app::preferCompositorFrames();
+        quanvel::app::DisplayConnectionGuard displayConnection;
         QApplication application(argc, argv);
-        // The title goes in the application's name, not its display name: Qt
-        // would append a display name to the window's caption.
-        QApplication::setApplicationName(QString::fromUtf8(quanvel::applicationTitle));
-        QApplication::setApplicationVersion(QString::fromUtf8(quanvel::applicationVersion));
-        // Lets the desktop match the window to its desktop entry and icon.
-        QGuiApplication::setDesktopFileName(QString::fromUtf8(quanvel::applicationId));
+        displayConnection.connected();
+        quanvel::app::setUpApplication();
 
         int status = 0;
         {

@@ -1,4 +1,4 @@
-#include "spanish_qt_texts.h"
+#include "app/spanish_qt_texts.h"
 
 #include <QCoreApplication>
 #include <QTranslator>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "wayland_settle.h"
+#include "app/wayland_settle.h"
 
 #include <qpa/qplatformnativeinterface.h>
 #include <wayland-client-core.h>

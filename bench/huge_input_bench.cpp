@@ -16,7 +16,8 @@
 #include <cstdio>
 #include <vector>
 
-#include "adder_window.h"
+#include "app/application_setup.h"
+#include "window/adder_window.h"
 
 namespace {
 
@@ -45,6 +46,7 @@ private:
 
 int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
+    quanvel::app::setUpApplication();
     quanvel::window::AdderWindow window;
     window.show();
     if (!QTest::qWaitForWindowExposed(&window)) {

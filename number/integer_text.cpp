@@ -1,4 +1,4 @@
-#include "integer_text.h"
+#include "number/integer_text.h"
 
 #include <charconv>
 #include <limits>

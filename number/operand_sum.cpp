@@ -1,4 +1,4 @@
-#include "operand_sum.h"
+#include "number/operand_sum.h"
 
 namespace quanvel::number {
 

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <variant>
 
-#include "integer_text.h"
+#include "number/integer_text.h"
 
 namespace quanvel::number {
 

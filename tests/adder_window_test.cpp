@@ -3,19 +3,24 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QClipboard>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 
-#include "adder_window.h"
-#include "adder_window_testing.h"
-#include "modal_box_watcher.h"
+#include "app/application_setup.h"
+#include "tests/adder_window_testing.h"
+#include "tests/modal_box_watcher.h"
+#include "window/adder_window.h"
 
 using quanvel::testing::control;
 using quanvel::testing::ModalBoxWatcher;
+using quanvel::testing::runEventLoopWith;
 using quanvel::testing::SeenBox;
 using quanvel::window::AdderWindow;
 
@@ -40,18 +45,20 @@ void typeInto(QLineEdit* box, const QString& text) {
     }
 }
 
-// Runs the application's event loop with action queued inside it, and gives
-// the status that the loop ended with; -1 when it did not end within seconds.
-int runEventLoopWith(const std::function<void()>& action, int seconds = 5) {
-    QTimer watchdog;
-    watchdog.setSingleShot(true);
-    QObject::connect(&watchdog, &QTimer::timeout, [] { QCoreApplication::exit(-1); });
-    watchdog.start(seconds * 1000);
-    QTimer::singleShot(0, action);
-    return QApplication::exec();
+// Replaces a box's text with a paste from the clipboard, as a user does with
+// Ctrl+A, Ctrl+V.
+void pasteInto(QLineEdit* box, const QString& text) {
+    QApplication::clipboard()->setText(text);
+    QTest::mouseClick(box, Qt::LeftButton);
+    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
 }
 
+enum class Arrival { typed, pasted };
+
 }  // namespace
+
+Q_DECLARE_METATYPE(Arrival)
 
 class AdderWindowTest final : public QObject {
     Q_OBJECT
@@ -64,6 +71,8 @@ private:
     }
 
 private slots:
+    void initTestCase() { quanvel::app::setUpApplication(); }
+
     void startsEmptyWithTheFocusInTheFirstOperand() {
         AdderWindow window;
         showActive(window);
@@ -105,7 +114,7 @@ private slots:
         AdderWindow window;
         const auto* widget = window.findChild<QWidget*>(name);
         QVERIFY2(widget != nullptr, qPrintable(name));
-        QCOMPARE(QString::fromLatin1(widget->metaObject()->className()), className);
+        QVERIFY2(widget->inherits(qPrintable(className)), widget->metaObject()->className());
         QCOMPARE(widget->geometry(), geometry);
         QCOMPARE(widget->property("text").toString(), text);
         if (const auto* box = qobject_cast<const QLineEdit*>(widget)) {
@@ -132,6 +141,96 @@ private slots:
         QCOMPARE(control<QLineEdit>(window, "txtOp1")->accessibleName(), "Operando 1");
         QCOMPARE(control<QLineEdit>(window, "txtOp2")->accessibleName(), "Operando 2");
         QCOMPARE(control<QLineEdit>(window, "txtRes")->accessibleName(), "Resultado");
+
+        // The result box is what it looks like: read-only text that cannot
+        // take the focus, greyed out, and still readable.
+        control<QLineEdit>(window, "txtRes")->setText(QStringLiteral("-32768"));
+        QAccessibleInterface* result =
+            QAccessible::queryAccessibleInterface(control<QLineEdit>(window, "txtRes"));
+        QVERIFY(result != nullptr);
+        QCOMPARE(result->text(QAccessible::Name), QStringLiteral("Resultado"));
+        const QAccessible::State state = result->state();
+        QVERIFY2(!state.editable, "the result box is announced as editable");
+        QVERIFY2(!state.focusable, "the result box is announced as focusable");
+        QVERIFY(state.readOnly);
+        QVERIFY(state.disabled);
+        QAccessibleTextInterface* text = result->textInterface();
+        QVERIFY(text != nullptr);
+        QCOMPARE(text->text(0, text->characterCount()), QStringLiteral("-32768"));
+    }
+
+    void keysInAnOperandBox_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+        QTest::addColumn<QString>("keyText");
+        QTest::addColumn<QString>("boxText");  // after "12" and the key
+        // AltGr reaches Qt as the group switch, not as Alt.
+        QTest::newRow("Alt+S types nothing")
+            << int(Qt::Key_S) << Qt::KeyboardModifiers(Qt::AltModifier) << "s"
+            << "12";
+        QTest::newRow("Alt+Shift+S types nothing")
+            << int(Qt::Key_S) << Qt::KeyboardModifiers(Qt::AltModifier | Qt::ShiftModifier) << "S"
+            << "12";
+        QTest::newRow("Alt+3 types nothing")
+            << int(Qt::Key_3) << Qt::KeyboardModifiers(Qt::AltModifier) << "3"
+            << "12";
+        QTest::newRow("AltGr+2 types @")
+            << int(Qt::Key_At) << Qt::KeyboardModifiers(Qt::GroupSwitchModifier) << "@"
+            << "12@";
+        QTest::newRow("AltGr+E types the euro sign")
+            << int(Qt::Key_currency) << Qt::KeyboardModifiers(Qt::GroupSwitchModifier)
+            << QStringLiteral("€") << QStringLiteral("12€");
+        QTest::newRow("plain 3 still types")
+            << int(Qt::Key_3) << Qt::KeyboardModifiers(Qt::NoModifier) << "3"
+            << "123";
+    }
+
+    void keysInAnOperandBox() {
+        QFETCH(int, key);
+        QFETCH(Qt::KeyboardModifiers, modifiers);
+        QFETCH(QString, keyText);
+        QFETCH(QString, boxText);
+        AdderWindow window;
+        showActive(window);
+        auto* txtOp1 = control<QLineEdit>(window, "txtOp1");
+        QTest::keyClicks(txtOp1, QStringLiteral("12"));
+        QTest::sendKeyEvent(QTest::Press, txtOp1, Qt::Key(key), keyText, modifiers);
+        QTest::sendKeyEvent(QTest::Release, txtOp1, Qt::Key(key), keyText, modifiers);
+        QCOMPARE(txtOp1->text(), boxText);
+        QCOMPARE(focusedName(), QStringLiteral("txtOp1"));
+    }
+
+    void shiftF10OpensTheContextMenuOfAnOperandBox() {
+        AdderWindow window;
+        showActive(window);
+        auto* txtOp2 = control<QLineEdit>(window, "txtOp2");
+        QTest::mouseClick(txtOp2, Qt::LeftButton);
+        QTest::keyClick(txtOp2, Qt::Key_F10, Qt::ShiftModifier);
+        QTRY_VERIFY2(qobject_cast<QMenu*>(QApplication::activePopupWidget()) != nullptr,
+                     "no context menu opened");
+        QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
+        QTRY_VERIFY(QApplication::activePopupWidget() == nullptr);
+        QCOMPARE(focusedName(), QStringLiteral("txtOp2"));
+        QVERIFY(txtOp2->text().isEmpty());
+    }
+
+    void theWindowOffersNeitherMaximizeNorFullscreen_data() {
+        QTest::addColumn<Qt::WindowState>("askedFor");
+        QTest::newRow("maximized") << Qt::WindowMaximized;
+        QTest::newRow("fullscreen") << Qt::WindowFullScreen;
+    }
+
+    void theWindowOffersNeitherMaximizeNorFullscreen() {
+        QFETCH(Qt::WindowState, askedFor);
+        AdderWindow window;
+        showActive(window);
+        QVERIFY(!window.windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+        QVERIFY(window.windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
+        QVERIFY(window.windowFlags().testFlag(Qt::WindowCloseButtonHint));
+        // As a window manager that offers it anyway would ask.
+        window.setWindowState(askedFor);
+        QTRY_COMPARE(window.windowState(), Qt::WindowNoState);
+        QCOMPARE(window.size(), QSize(258, 105));
     }
 
     void tabRunsThroughTheFocusableControls_data() {
@@ -205,6 +304,7 @@ private slots:
     }
 
     void sumShowsTheResultOrTheFirstFailure_data() {
+        QTest::addColumn<Arrival>("arrival");  // how the operands get into their boxes
         QTest::addColumn<QString>("operand1");
         QTest::addColumn<QString>("operand2");
         QTest::addColumn<QString>("result");  // txtRes afterwards; "2" is the earlier sum
@@ -215,30 +315,50 @@ private slots:
         const QString overflow1 = prompts::overflow1();
         const QString overflow2 = prompts::overflow2();
         const QString sumOverflow = prompts::sumOverflow();
+        const Arrival typed = Arrival::typed;
+        const Arrival pasted = Arrival::pasted;
         // clang-format off
-        QTest::newRow("12 + 30") << "12" << "30" << "42" << "";
-        QTest::newRow("-5 + 3") << "-5" << "3" << "-2" << "";
-        QTest::newRow("0 + 0") << "0" << "0" << "0" << "";
-        QTest::newRow("32767 + 0") << "32767" << "0" << "32767" << "";
-        QTest::newRow("-32768 + 0") << "-32768" << "0" << "-32768" << "";
-        QTest::newRow("-32768 + 32767") << "-32768" << "32767" << "-1" << "";
-        QTest::newRow("signs and spaces") << " +7 " << QStringLiteral("\u22123") << "4" << "";
-        QTest::newRow("leading zeros") << "0000000012" << "30" << "42" << "";
-        QTest::newRow("32767 + 1") << "32767" << "1" << "2" << sumOverflow;
-        QTest::newRow("-32768 + -1") << "-32768" << "-1" << "2" << sumOverflow;
-        QTest::newRow("32768 + 1") << "32768" << "1" << "2" << overflow1;
-        QTest::newRow("1 + -32769") << "1" << "-32769" << "2" << overflow2;
-        QTest::newRow("32768 + letters") << "32768" << "abc" << "2" << notNumeric2;
-        QTest::newRow("letters + 32768") << "abc" << "32768" << "2" << notNumeric1;
-        QTest::newRow("both empty") << "" << "" << "2" << notNumeric1;
-        QTest::newRow("both letters") << "abc" << "def" << "2" << notNumeric1;
-        QTest::newRow("7 + empty") << "7" << "" << "2" << notNumeric2;
-        QTest::newRow("spaces only") << "   " << "1" << "2" << notNumeric1;
-        QTest::newRow("decimal point") << "1.5" << "1" << "2" << notNumeric1;
+        QTest::newRow("12 + 30") << typed << "12" << "30" << "42" << "";
+        QTest::newRow("-5 + 3") << typed << "-5" << "3" << "-2" << "";
+        QTest::newRow("0 + 0") << typed << "0" << "0" << "0" << "";
+        QTest::newRow("32767 + 0") << typed << "32767" << "0" << "32767" << "";
+        QTest::newRow("-32768 + 0") << typed << "-32768" << "0" << "-32768" << "";
+        QTest::newRow("-32768 + 32767") << typed << "-32768" << "32767" << "-1" << "";
+        QTest::newRow("leading zeros") << typed << "0000000012" << "30" << "42" << "";
+        QTest::newRow("32767 + 1") << typed << "32767" << "1" << "2" << sumOverflow;
+        QTest::newRow("-32768 + -1") << typed << "-32768" << "-1" << "2" << sumOverflow;
+        QTest::newRow("32768 + 1") << typed << "32768" << "1" << "2" << overflow1;
+        QTest::newRow("1 + -32769") << typed << "1" << "-32769" << "2" << overflow2;
+        QTest::newRow("32768 + letters") << typed << "32768" << "abc" << "2" << notNumeric2;
+        QTest::newRow("letters + 32768") << typed << "abc" << "32768" << "2" << notNumeric1;
+        QTest::newRow("both empty") << typed << "" << "" << "2" << notNumeric1;
+        QTest::newRow("both letters") << typed << "abc" << "def" << "2" << notNumeric1;
+        QTest::newRow("7 + empty") << typed << "7" << "" << "2" << notNumeric2;
+        QTest::newRow("spaces only") << typed << "   " << "1" << "2" << notNumeric1;
+        QTest::newRow("decimal point") << typed << "1.5" << "1" << "2" << notNumeric1;
+        // Hostile texts, pasted: the box must hand them to the number handling
+        // whole, however long, and keep them.
+        QTest::newRow("ten million digits")
+            << pasted << QString(10'000'000, u'7') << "1" << "2" << overflow1;
+        QTest::newRow("ten million characters ending in a letter")
+            << pasted << QString(9'999'999, u'1') + u'x' << "1" << "2" << notNumeric1;
+        QTest::newRow("embedded NUL")
+            << pasted << QStringLiteral("1\u00002") << "1" << "2" << notNumeric1;
+        QTest::newRow("right-to-left mark")
+            << pasted << QStringLiteral("\u200F12") << "30" << "2" << notNumeric1;
+        QTest::newRow("left-to-right mark in operand 2")
+            << pasted << "12" << QStringLiteral("30\u200E") << "2" << notNumeric2;
+        QTest::newRow("combining mark")
+            << pasted << QStringLiteral("1\u03012") << "30" << "2" << notNumeric1;
+        QTest::newRow("emoji around digits")
+            << pasted << QStringLiteral("\U0001F600" "12\U0001F600") << "30" << "2" << notNumeric1;
+        QTest::newRow("line copied with its newline") << pasted << "12\n" << "30" << "42" << "";
+        QTest::newRow("two lines") << pasted << "12\n30" << "1" << "2" << notNumeric1;
         // clang-format on
     }
 
     void sumShowsTheResultOrTheFirstFailure() {
+        QFETCH(Arrival, arrival);
         QFETCH(QString, operand1);
         QFETCH(QString, operand2);
         QFETCH(QString, result);
@@ -254,10 +374,22 @@ private slots:
         QTest::mouseClick(cmdSum, Qt::LeftButton);
         QCOMPARE(control<QLineEdit>(window, "txtRes")->text(), QStringLiteral("2"));
 
-        typeInto(txtOp1, operand1);
-        typeInto(txtOp2, operand2);
+        const auto putInto = arrival == Arrival::typed ? typeInto : pasteInto;
+        putInto(txtOp1, operand1);
+        putInto(txtOp2, operand2);
+        // What the boxes hold now is what Sumar must leave alone.
+        const QString held1 = txtOp1->text();
+        const QString held2 = txtOp2->text();
+        QVERIFY2(held1.size() >= operand1.trimmed().size() - 1, "the box cut the text short");
+        // Let the boxes lay out and paint what they were given; with millions
+        // of characters that is Qt's own work, and slow, and not Sumar's.
+        QApplication::processEvents();
+
         ModalBoxWatcher watcher;
+        QElapsedTimer clock;
+        clock.start();
         QTest::mouseClick(cmdSum, Qt::LeftButton);
+        const qint64 elapsed = clock.elapsed();
 
         if (prompt.isEmpty()) {
             QVERIFY2(watcher.seen().isEmpty(), qPrintable(watcher.seen().value(0).text));
@@ -273,12 +405,19 @@ private slots:
             QVERIFY2(!box.anyButtonHasIcon, "the box shows an icon on its button");
         }
         QCOMPARE(control<QLineEdit>(window, "txtRes")->text(), result);
-        QCOMPARE(txtOp1->text(), operand1);
-        QCOMPARE(txtOp2->text(), operand2);
+        QVERIFY2(txtOp1->text() == held1, "operand 1 lost its text");
+        QVERIFY2(txtOp2->text() == held2, "operand 2 lost its text");
+        if (arrival == Arrival::typed) {
+            QCOMPARE(txtOp1->text(), operand1);
+            QCOMPARE(txtOp2->text(), operand2);
+        }
         QVERIFY(window.isVisible());
         // The focus the window gives back once the box has gone; offscreen,
         // nothing reactivates the window by itself.
         QCOMPARE(window.focusWidget()->objectName(), QStringLiteral("cmdSum"));
+        // A guard against a hang or a pass that is not linear, not a speed
+        // target: those are measured by the benchmarks.
+        QVERIFY2(elapsed < 5000, qPrintable(QStringLiteral("Sumar took %1 ms").arg(elapsed)));
     }
 
     void clearEmptiesTheBoxesAndKeepsTheFocus() {

@@ -1,10 +1,13 @@
 // What the widget tests of the adder window share: finding a control by its
-// name, and the prompts the program must show, written out here as the user
-// reads them rather than taken from the program.
+// name, running the event loop around an action, and the prompts the program must show, written out
+// here as the user reads them rather than taken from the program.
 #pragma once
 
+#include <QApplication>
 #include <QString>
+#include <QTimer>
 #include <QWidget>
+#include <functional>
 
 namespace quanvel::testing {
 
@@ -17,6 +20,17 @@ Control* control(const QWidget& window, const char* name) {
         qFatal("the window has no control %s of the expected kind", name);
     }
     return found;
+}
+
+// Runs the application's event loop with action queued inside it, and gives
+// the status that the loop ended with; -1 when it did not end within seconds.
+inline int runEventLoopWith(const std::function<void()>& action, int seconds = 5) {
+    QTimer watchdog;
+    watchdog.setSingleShot(true);
+    QObject::connect(&watchdog, &QTimer::timeout, [] { QCoreApplication::exit(-1); });
+    watchdog.start(seconds * 1000);
+    QTimer::singleShot(0, action);
+    return QApplication::exec();
 }
 
 namespace prompts {

@@ -7,7 +7,7 @@
 #include <new>
 #include <stdexcept>
 
-#include "click_binding.h"
+#include "window/click_binding.h"
 
 using quanvel::window::bindClick;
 

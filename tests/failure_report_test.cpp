@@ -6,8 +6,10 @@
 #include <QTimer>
 #include <QWidget>
 
-#include "failure_report.h"
-#include "modal_box_watcher.h"
+#include "app/application_setup.h"
+#include "app/failure_report.h"
+#include "tests/adder_window_testing.h"
+#include "tests/modal_box_watcher.h"
 
 using quanvel::testing::ModalBoxWatcher;
 
@@ -15,18 +17,16 @@ class FailureReportTest final : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase() { quanvel::app::setUpApplication(); }
+
     void tellsTheUserThenEndsWithAFailureStatus() {
         QWidget window;
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         ModalBoxWatcher watcher;
-        QTimer watchdog;
-        watchdog.setSingleShot(true);
-        QObject::connect(&watchdog, &QTimer::timeout, [] { QCoreApplication::exit(-1); });
-        watchdog.start(5000);
-        QTimer::singleShot(0, &window, [&] { quanvel::app::reportUnexpectedFailure(&window); });
-
-        QCOMPARE(QApplication::exec(), quanvel::app::unexpectedFailureStatus);
+        const int status = quanvel::testing::runEventLoopWith(
+            [&] { quanvel::app::reportUnexpectedFailure(&window); });
+        QCOMPARE(status, quanvel::app::unexpectedFailureStatus);
         QCOMPARE(watcher.seen().size(), 1);
         QCOMPARE(watcher.seen().front().caption, QStringLiteral("Quanvel"));
         QCOMPARE(watcher.seen().front().text,

@@ -9,8 +9,8 @@
 #include <string>
 #include <variant>
 
-#include "integer_text.h"
-#include "operand_sum.h"
+#include "number/integer_text.h"
+#include "number/operand_sum.h"
 
 namespace {
 
@@ -42,6 +42,7 @@ const TextCase textCases[] = {
     {"negative", u"-5", -5},
     {"minus_zero", u"-0", 0},
     {"plus_sign", u"+7", 7},
+    {"plus_sign_with_spaces", u" +7 ", 7},
     {"unicode_minus_sign", u"\u22125", -5},
     {"leading_zeros", u"007", 7},
     {"spaces_around", u" 12 ", 12},
@@ -73,6 +74,7 @@ const TextCase textCases[] = {
     {"letters", u"abc", notNumeric},
     {"trailing_letter", u"12a", notNumeric},
     {"full_width_digits", u"\uFF11\uFF12", notNumeric},
+    {"roman_numeral", u"\u216B", notNumeric},
     {"arabic_indic_digits", u"\u0661\u0662", notNumeric},
     {"byte_order_mark", u"\uFEFF12", notNumeric},
     {"embedded_nul", std::u16string{u'1', u'\0', u'2'}, notNumeric},

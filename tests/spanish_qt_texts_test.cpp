@@ -8,7 +8,7 @@
 #include <QTest>
 #include <memory>
 
-#include "spanish_qt_texts.h"
+#include "app/spanish_qt_texts.h"
 
 class SpanishQtTextsTest final : public QObject {
     Q_OBJECT

@@ -1,7 +1,7 @@
-#include "adder_window.h"
+#include "window/adder_window.h"
 
-#include <QAccessible>
 #include <QAccessibleWidget>
+#include <QCoreApplication>
 #include <QFont>
 #include <QLabel>
 #include <QLineEdit>
@@ -9,13 +9,21 @@
 #include <QString>
 #include <QTimer>
 #include <limits>
+#include <string_view>
 
-#include "click_binding.h"
-#include "control_table.h"
-#include "program_icon.h"
+#include "number/operand_sum.h"
+#include "window/click_binding.h"
+#include "window/control_table.h"
+#include "window/message_box.h"
+#include "window/normal_window_state.h"
+#include "window/program_icon.h"
+#include "window/result_box.h"
+#include "window/text_box_keys.h"
 
 namespace quanvel::window {
 namespace {
+
+using number::SumFailure;
 
 QString fromUtf8(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
@@ -26,32 +34,20 @@ QRect toPixels(const TwipRect& twips) {
                  twipsToPixels(twips.height));
 }
 
-// The face of the text boxes and labels. "MS Sans Serif" is seldom installed
-// on Linux; the substitution lets the platform's sans-serif face stand in
-// while the font still asks for the family the window was designed with.
+// The face of the text boxes and labels. It asks for the family the window
+// was designed with; the application's start-up names the face that stands
+// in for it where it is missing.
 QFont largeFont() {
-    const QString family = QStringLiteral("MS Sans Serif");
-    QFont::insertSubstitution(family, QStringLiteral("Sans Serif"));
-    QFont font(family, 12, QFont::Normal, false);
+    QFont font(fromUtf8(largeFontFamily), 12, QFont::Normal, false);
     font.setStyleHint(QFont::SansSerif);
     font.setUnderline(false);
     font.setStrikeOut(false);
     return font;
 }
 
-// A plain top-level widget is a "client area" to Qt's accessibility layer,
-// which screen readers announce as a filler. The adder window is the
-// program's frame, and says so.
-QAccessibleInterface* accessibleFrame(const QString& className, QObject* object) {
-    if (className == QLatin1String(AdderWindow::staticMetaObject.className()) &&
-        object->isWidgetType()) {
-        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Window);
-    }
-    return nullptr;
-}
-
-QLineEdit* createTextBox(QWidget& parent) {
-    auto* box = new QLineEdit(&parent);
+QLineEdit* createTextBox(QWidget& parent, bool enabled) {
+    // A disabled box is one that only the commands write.
+    QLineEdit* box = enabled ? new QLineEdit(&parent) : new ResultBox(&parent);
     // A line edit stops at 32767 characters unless told otherwise; the boxes
     // set no limit, so whatever the user pastes is kept whole.
     box->setMaxLength(std::numeric_limits<int>::max());
@@ -77,14 +73,54 @@ QPushButton* createButton(QWidget& parent) {
     return button;
 }
 
+// The control that the table names, of the kind the table gives it. The
+// table is fixed, so a missing one is a fault in the program, not in its use.
+template <typename Control>
+Control& namedControl(const QWidget& window, const char* name) {
+    auto* control = window.findChild<Control*>(QString::fromLatin1(name));
+    if (control == nullptr) {
+        qFatal("the layout table has no control %s of the expected kind", name);
+    }
+    return *control;
+}
+
+// A view of a box's text in the form the number handling takes. QChar is one
+// UTF-16 code unit, so the view covers the text without copying it; it lives
+// as long as the QString it was made from.
+std::u16string_view utf16View(const QString& text) {
+    return {reinterpret_cast<const char16_t*>(text.constData()),
+            static_cast<std::size_t>(text.size())};
+}
+
+QString promptFor(SumFailure failure) {
+    switch (failure) {
+        case SumFailure::operand1NotNumeric:
+            return QStringLiteral("El operando 1 no es numérico");
+        case SumFailure::operand2NotNumeric:
+            return QStringLiteral("El operando 2 no es numérico");
+        case SumFailure::operand1Overflow:
+            return QStringLiteral(
+                "Desbordamiento: el operando 1 está fuera del intervalo de -32768 a 32767");
+        case SumFailure::operand2Overflow:
+            return QStringLiteral(
+                "Desbordamiento: el operando 2 está fuera del intervalo de -32768 a 32767");
+        case SumFailure::sumOverflow:
+            return QStringLiteral(
+                "Desbordamiento: la suma está fuera del intervalo de -32768 a 32767");
+    }
+    Q_UNREACHABLE();
+}
+
 }  // namespace
 
-AdderWindow::AdderWindow(QWidget* parent) : QWidget(parent) {
-    static const bool accessibleFrameInstalled = [] {
-        QAccessible::installFactory(accessibleFrame);
-        return true;
-    }();
-    static_cast<void>(accessibleFrameInstalled);
+AdderWindow::AdderWindow(QWidget* parent)
+    : QWidget(parent,
+              // Title, window menu, minimize and close: the window has a
+              // fixed size, so it does not offer maximize.
+              Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                  Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                  Qt::WindowCloseButtonHint),
+      textBoxKeys(new TextBoxKeys(this)) {
     setObjectName(QStringLiteral("frmSuma"));
     setWindowTitle(QStringLiteral("Dovarin"));
     // Drawing the icon at every size and handing them all to the window
@@ -93,6 +129,7 @@ AdderWindow::AdderWindow(QWidget* parent) : QWidget(parent) {
     // maps. That shortens the start-up by a few milliseconds.
     QTimer::singleShot(0, this, [this] { setWindowIcon(programIcon()); });
     setFixedSize(twipsToPixels(clientWidthTwips), twipsToPixels(clientHeightTwips));
+    installEventFilter(new NormalWindowState(this));
 
     QWidget* previousFocusable = nullptr;
     for (const ControlRow& row : controlTable) {
@@ -103,11 +140,19 @@ AdderWindow::AdderWindow(QWidget* parent) : QWidget(parent) {
             }
             previousFocusable = control;
         }
-        bindCommand(*control, row);
     }
-    txtOp1 = findChild<QLineEdit*>(QStringLiteral("txtOp1"));
-    txtOp2 = findChild<QLineEdit*>(QStringLiteral("txtOp2"));
-    txtRes = findChild<QLineEdit*>(QStringLiteral("txtRes"));
+    txtOp1 = &namedControl<QLineEdit>(*this, "txtOp1");
+    txtOp2 = &namedControl<QLineEdit>(*this, "txtOp2");
+    txtRes = &namedControl<QLineEdit>(*this, "txtRes");
+
+    const auto reportFailure = [this] { emit commandFailed(); };
+    bindClick(
+        namedControl<QPushButton>(*this, "cmdSum"), [this] { sum(); }, reportFailure);
+    bindClick(
+        namedControl<QPushButton>(*this, "cmdBorrar"), [this] { clear(); }, reportFailure);
+    bindClick(
+        namedControl<QPushButton>(*this, "cmdSalir"), [this] { exit(); }, reportFailure);
+
     txtOp1->setFocus();
 }
 
@@ -115,8 +160,11 @@ QWidget* AdderWindow::createControl(const ControlRow& row) {
     QWidget* control = nullptr;
     switch (row.kind) {
         case ControlKind::textBox: {
-            QLineEdit* box = createTextBox(*this);
+            QLineEdit* box = createTextBox(*this, row.enabled);
             box->setText(fromUtf8(row.text));
+            if (row.enabled) {
+                box->installEventFilter(textBoxKeys);
+            }
             control = box;
             break;
         }
@@ -145,24 +193,42 @@ QWidget* AdderWindow::createControl(const ControlRow& row) {
     return control;
 }
 
-void AdderWindow::bindCommand(QWidget& control, const ControlRow& row) {
-    void (AdderWindow::*command)() = nullptr;
-    switch (row.click) {
-        case ClickCommand::none:
-            return;
-        case ClickCommand::sum:
-            command = &AdderWindow::sumCommand;
-            break;
-        case ClickCommand::clear:
-            command = &AdderWindow::clearCommand;
-            break;
-        case ClickCommand::exit:
-            command = &AdderWindow::exitCommand;
-            break;
+// Shows either the sum of the two operands in txtRes or, in a message box,
+// the first reason there is no sum. It never changes the operand boxes and
+// never moves the focus.
+void AdderWindow::sum() {
+    const QString operand1 = txtOp1->text();
+    const QString operand2 = txtOp2->text();
+    const number::SumOutcome outcome =
+        number::sumOfOperandTexts(utf16View(operand1), utf16View(operand2));
+    if (const auto* sum = std::get_if<number::Integer>(&outcome)) {
+        txtRes->setText(QString::fromStdString(number::decimalText(*sum)));
+    } else {
+        showMessage(this, promptFor(std::get<SumFailure>(outcome)));
     }
-    bindClick(
-        static_cast<QPushButton&>(control), [this, command] { (this->*command)(); },
-        [this] { emit commandFailed(); });
+}
+
+// Empties the three boxes and leaves the focus where it is, on "Borrar" after
+// a click, so that a second Tab goes on to "Salir".
+void AdderWindow::clear() {
+    txtOp1->clear();
+    txtOp2->clear();
+    txtRes->clear();
+}
+
+// Ends the program at once with status 0: the event loop stops, no close
+// event reaches the window and nothing is asked or saved.
+void AdderWindow::exit() { QCoreApplication::exit(0); }
+
+QAccessibleInterface* accessibleInterface(const QString& className, QObject* object) {
+    // A plain top-level widget is a "client area" to Qt's accessibility
+    // layer, which screen readers announce as a filler. The adder window is
+    // the program's frame, and says so.
+    if (className == QLatin1String(AdderWindow::staticMetaObject.className()) &&
+        object->isWidgetType()) {
+        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Window);
+    }
+    return accessibleResultBox(className, object);
 }
 
 }  // namespace quanvel::window

@@ -1,5 +1,5 @@
 // The adder window, frmSuma: the program's only window. It builds its controls
-// from the layout table, binds each button's Click to its command, and holds
+// from the layout table, binds each button's Click to its command, and runs
 // the three commands. The texts of its three boxes are the program's whole
 // state; the window keeps nothing else.
 //
@@ -16,16 +16,20 @@
 //
 // The window does not end the program on a failure itself, and it does not
 // react to resizing, closing, key presses or text changes: Qt's defaults are
-// what the user gets there.
+// what the user gets there. What it needs of the whole process (its
+// accessible interfaces, the stand-in for its font) is set up once at start-up
+// by the application, not here.
 #pragma once
 
 #include <QWidget>
 
+class QAccessibleInterface;
 class QLineEdit;
 
 namespace quanvel::window {
 
 struct ControlRow;
+class TextBoxKeys;
 
 class AdderWindow final : public QWidget {
     Q_OBJECT
@@ -40,15 +44,23 @@ signals:
 
 private:
     QWidget* createControl(const ControlRow& row);
-    void bindCommand(QWidget& control, const ControlRow& row);
 
-    void sumCommand();
-    void clearCommand();
-    void exitCommand();
+    // The Click of cmdSum: the sum of the operands in txtRes, or a prompt.
+    void sum();
+    // The Click of cmdBorrar: empties the three boxes.
+    void clear();
+    // The Click of cmdSalir: ends the program.
+    void exit();
 
+    TextBoxKeys* textBoxKeys;
     QLineEdit* txtOp1 = nullptr;
     QLineEdit* txtOp2 = nullptr;
     QLineEdit* txtRes = nullptr;
 };
+
+// The accessible interfaces of the window's own classes (the frame and the
+// result box), for the application's accessibility factory; nullptr for any
+// other class.
+[[nodiscard]] QAccessibleInterface* accessibleInterface(const QString& className, QObject* object);
 
 }  // namespace quanvel::window

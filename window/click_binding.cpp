@@ -1,4 +1,4 @@
-#include "click_binding.h"
+#include "window/click_binding.h"
 
 #include <QAbstractButton>
 #include <QObject>

@@ -3,8 +3,8 @@
 // The window builds its controls from this table and from nothing else, so the
 // layout can be read, and checked, in one place.
 //
-// This header holds no widgets and no behaviour; what a button's Click does is
-// named here but written in the commands.
+// This header holds no widgets and no behaviour: the window binds each
+// button's Click to its command itself.
 #pragma once
 
 #include <algorithm>
@@ -28,8 +28,6 @@ struct TwipRect {
 
 enum class ControlKind { textBox, label, button };
 
-enum class ClickCommand { none, sum, clear, exit };
-
 struct ControlRow {
     std::string_view name;
     ControlKind kind;
@@ -42,8 +40,20 @@ struct ControlRow {
     bool largeFont = false;
     // What a screen reader says for a text box, which has no caption of its own.
     std::string_view accessibleName = {};
-    ClickCommand click = ClickCommand::none;
 };
+
+// The family the text boxes and labels ask for, and the face that stands in
+// for it where it is missing, which it is on nearly every Linux desktop.
+// Liberation Sans Narrow is the metric twin of Arial Narrow, from the family
+// that Linux desktops already put in place of Microsoft's Arial, so it reads
+// as the plain sans of the desktop programs this window is modelled on. Above
+// all it is narrow enough: at 12 points the widest Integer, "-32768", takes 41
+// pixels of the 57-pixel box's 49 to 51 pixels of text area (the style
+// decides), where DejaVu Sans takes 57 and even Liberation Sans takes 50. A
+// wider face makes a box scroll to the end of its text and hide the minus sign
+// of a negative number.
+inline constexpr char largeFontFamily[] = "MS Sans Serif";
+inline constexpr char largeFontStandIn[] = "Liberation Sans Narrow";
 
 // The window's client area, which has a fixed size.
 inline constexpr int clientWidthTwips = 3870;
@@ -66,11 +76,11 @@ inline constexpr std::array<ControlRow, 8> controlTable{{
      .bounds = {2760, 240, 855, 450}, .tabIndex = 4, .enabled = false, .largeFont = true,
      .accessibleName = "Resultado"},
     {.name = "cmdSum", .kind = ControlKind::button, .text = "Sumar",
-     .bounds = {240, 960, 975, 375}, .tabIndex = 5, .click = ClickCommand::sum},
+     .bounds = {240, 960, 975, 375}, .tabIndex = 5},
     {.name = "cmdBorrar", .kind = ControlKind::button, .text = "Borrar",
-     .bounds = {1440, 960, 975, 375}, .tabIndex = 6, .click = ClickCommand::clear},
+     .bounds = {1440, 960, 975, 375}, .tabIndex = 6},
     {.name = "cmdSalir", .kind = ControlKind::button, .text = "Salir",
-     .bounds = {2640, 960, 975, 375}, .tabIndex = 7, .click = ClickCommand::exit},
+     .bounds = {2640, 960, 975, 375}, .tabIndex = 7},
 }};
 // clang-format on
 
@@ -85,12 +95,6 @@ static_assert(std::ranges::all_of(controlTable,
                                              r.height % twipsPerPixel == 0;
                                   }),
               "every position and size falls on a whole pixel");
-static_assert(std::ranges::all_of(controlTable,
-                                  [](const ControlRow& row) {
-                                      return row.click == ClickCommand::none ||
-                                             row.kind == ControlKind::button;
-                                  }),
-              "only buttons have a Click");
 static_assert(clientWidthTwips % twipsPerPixel == 0 && clientHeightTwips % twipsPerPixel == 0);
 
 }  // namespace quanvel::window

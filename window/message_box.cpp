@@ -1,11 +1,12 @@
-#include "message_box.h"
+#include "window/message_box.h"
 
 #include <QAbstractButton>
 #include <QIcon>
 #include <QMessageBox>
 #include <QString>
 
-#include "application_identity.h"
+#include "window/application_identity.h"
+#include "window/normal_window_state.h"
 
 namespace quanvel::window {
 
@@ -20,6 +21,9 @@ void showMessage(QWidget* parent, const QString& prompt) {
     // While the box is up no window of the program takes input, so no second
     // command can start under the first one.
     box.setWindowModality(Qt::ApplicationModal);
+    // The box has a fixed size, like the window.
+    NormalWindowState normalState;
+    box.installEventFilter(&normalState);
     box.exec();
 }
 

@@ -1,4 +1,4 @@
-#include "program_icon.h"
+#include "window/program_icon.h"
 
 #include <QIcon>
 #include <QPainter>

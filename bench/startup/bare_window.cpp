@@ -9,9 +9,9 @@ int main() {
         return 1;
     }
     const int screen = DefaultScreen(display);
-    const Window window = XCreateSimpleWindow(display, RootWindow(display, screen), 0, 0, 258,
-                                              105, 0, BlackPixel(display, screen),
-                                              WhitePixel(display, screen));
+    const Window window =
+        XCreateSimpleWindow(display, RootWindow(display, screen), 0, 0, 258, 105, 0,
+                            BlackPixel(display, screen), WhitePixel(display, screen));
     XStoreName(display, window, "bare");
     XMapWindow(display, window);
     XFlush(display);

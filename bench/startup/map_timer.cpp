@@ -68,11 +68,10 @@ int main(int argc, char* argv[]) {
     for (;;) {
         XEvent event;
         XNextEvent(display, &event);
-        if (event.type == MapNotify && !event.xmap.override_redirect &&
-            event.xmap.event == root) {
-            milliseconds = std::chrono::duration<double, std::milli>(
-                               std::chrono::steady_clock::now() - start)
-                               .count();
+        if (event.type == MapNotify && !event.xmap.override_redirect && event.xmap.event == root) {
+            milliseconds =
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                    .count();
             break;
         }
     }

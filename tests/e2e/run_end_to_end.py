@@ -1,43 +1,76 @@
-"""Runs the end-to-end tests of the built quanvel binary in a private X
-session of their own.
+"""Runs the end-to-end cases of the built quanvel binary in a private
+desktop session of their own, on one display server, or the cases about
+starting without one, with none:
 
-    python3 run_end_to_end.py --binary build/app/quanvel --artifacts build/e2e
+    python3 run_end_to_end.py --display-server {x11|wayland|none}
+        --binary build/app/quanvel --layout-tool build/tests/layout_json
+        --artifacts build/e2e [PATTERN...]
 
 Use Debian's own python3 (/usr/bin/python3): pyatspi is packaged for it."""
 
 import argparse
+import json
 import os
+import subprocess
 import sys
 import unittest
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+here = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, here)
+sys.path.insert(0, os.path.join(os.path.dirname(here), "session"))
 
-from x_session import XSession  # noqa: E402
+from desktop_session import DesktopSession  # noqa: E402
 
 
 def main() -> int:
-    parser = argparse.ArgumentParser(description=__doc__)
+    parser = argparse.ArgumentParser(description=__doc__,
+                                     formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("--display-server", choices=("x11", "wayland", "none"), required=True)
     parser.add_argument("--binary", required=True)
+    parser.add_argument("--layout-tool", required=True,
+                        help="prints the window's layout as JSON (tests/e2e/layout_json.cpp)")
     parser.add_argument("--artifacts", required=True)
-    parser.add_argument("pattern", nargs="*", help="run only the tests whose names hold these")
+    parser.add_argument("--desktop-entry",
+                        default=os.path.join(here, "..", "..", "data", "dev.quanvel.Quanvel.desktop"))
+    parser.add_argument("pattern", nargs="*", help="run only the cases whose names hold these")
     arguments = parser.parse_args()
-    os.makedirs(arguments.artifacts, exist_ok=True)
+    kind = arguments.display_server
+    artifacts = os.path.abspath(arguments.artifacts)
+    os.makedirs(artifacts, exist_ok=True)
+    layout = json.loads(subprocess.run([arguments.layout_tool], check=True, capture_output=True,
+                                       text=True).stdout)
+    settings = dict(binary=os.path.abspath(arguments.binary), artifacts=artifacts,
+                    desktop_entry=os.path.abspath(arguments.desktop_entry), layout=layout)
 
-    with XSession() as session:
-        # pyatspi and Xlib read the session from the environment when first
-        # used, so it is set before the tests import them.
-        os.environ.update(session.env)
+    if kind == "none":
         import test_quanvel
+        test_quanvel.configure(display=None, **settings)
+        return run(test_quanvel.load_cases(kind, arguments.pattern))
 
-        test_quanvel.configure(binary=os.path.abspath(arguments.binary),
-                               artifacts=os.path.abspath(arguments.artifacts),
-                               session_env=session.env)
-        loader = unittest.TestLoader()
-        if arguments.pattern:
-            loader.testNamePatterns = [f"*{p}*" for p in arguments.pattern]
-        suite = loader.loadTestsFromModule(test_quanvel)
-        result = unittest.TextTestRunner(verbosity=2).run(suite)
-        return 0 if result.wasSuccessful() and result.testsRun > 0 else 1
+    with DesktopSession(kind, log_dir=os.path.join(artifacts, f"{kind}-session-logs")) as session:
+        print(f"desktop session: {session.description}", file=sys.stderr)
+        # pyatspi and Xlib read the session from the environment when first
+        # used, so it is set before the cases import them.
+        os.environ.update(session.env)
+        os.environ["AT_SPI_BUS_ADDRESS"] = session.accessibility_bus_address
+        import test_quanvel
+        if kind == "x11":
+            from x11_display import X11Display as Display
+        else:
+            from wayland_display import WaylandDisplay as Display
+
+        display = Display(session)
+        try:
+            test_quanvel.configure(display=display, **settings)
+            return run(test_quanvel.load_cases(kind, arguments.pattern))
+        finally:
+            display.close()
+
+
+def run(suite) -> int:
+    """Runs the cases; 0 when they all pass, and at least one ran."""
+    result = unittest.TextTestRunner(verbosity=2).run(suite)
+    return 0 if result.wasSuccessful() and result.testsRun > 0 else 1
 
 
 if __name__ == "__main__":

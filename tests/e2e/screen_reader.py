@@ -7,10 +7,14 @@ import time
 import pyatspi
 
 
-def wait_for(condition, timeout: float = 10.0, what: str = "the condition"):
-    """Polls condition until it gives something true, and returns that."""
+def wait_for(condition, timeout: float = 10.0, what: str = "the condition", process=None):
+    """Polls condition until it gives something true, and returns that; fails
+    at once if process (a Popen) ends meanwhile."""
     deadline = time.monotonic() + timeout
     while True:
+        if process is not None and process.poll() is not None:
+            raise AssertionError(f"the program ended with status {process.returncode} "
+                                 f"while waiting for {what}")
         try:
             value = condition()
         except Exception:  # the tree changes under us while a window opens or closes
@@ -89,6 +93,11 @@ class Application:
                        if a.getRole() == pyatspi.ROLE_PUSH_BUTTON]
             return window.name, " ".join(labels), buttons
         return None
+
+
+def state_names(accessible):
+    """The accessible's states as AT-SPI names them ("editable", "focusable"...)."""
+    return {pyatspi.stateToString(state) for state in _states(accessible)}
 
 
 def text_of(accessible) -> str:

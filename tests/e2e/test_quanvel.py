@@ -1,70 +1,105 @@
-"""The built quanvel binary used as a person uses it: real keystrokes and
-mouse clicks through the X server, and what the window shows read back as a
-screen reader reads it."""
+"""The built quanvel binary used as a person uses it, on X11 and on Wayland:
+real keystrokes and pointer clicks through the display server, what the
+window system knows of its windows, and what the window shows read back as a
+screen reader reads it.
 
+The cases form one table, CASES: each is a function of the running test,
+registered with @case and run on every display server it names. What
+differs between display servers (typing, clicking, reading the title, the
+desktop entry key or the size, the close request, screenshots) lives in the
+adapters, x11_display.py and wayland_display.py, never in a case. The few
+cases about starting without any display server are rows for NO_DISPLAY,
+run once, outside any session."""
+
+import configparser
+import math
 import os
 import subprocess
+import tempfile
 import unittest
+from dataclasses import dataclass
 
-import pyatspi
-from Xlib import display as xdisplay
-
-from screen_reader import Application, extents_in_window, role_name, text_of, wait_for
-from x_session import start_child, stop_child
-from x_window import XWindow
+from desktop_session import stop_child
+from screen_reader import (Application, extents_in_window, role_name, state_names, text_of,
+                           wait_for)
 
 _settings = {}
 
-# Where each control is drawn, in device-independent pixels (15 twips each).
-LAYOUT = {
-    "Operando 1": (16, 16, 57, 30),
-    "Operando 2": (96, 16, 57, 30),
-    "+": (80, 24, 17, 25),
-    "=": (160, 24, 17, 25),
-    "Resultado": (184, 16, 57, 30),
-    "Sumar": (16, 64, 65, 25),
-    "Borrar": (96, 64, 65, 25),
-    "Salir": (176, 64, 65, 25),
-}
-CLIENT_SIZE = (258, 105)
+# Where each control is drawn, in device-independent pixels, by the name a
+# screen reader gives it; and the client area's size. Both come from the
+# window's own layout table (configure).
+LAYOUT = {}
+CLIENT_SIZE = ()
+DESKTOP_ID = "dev.quanvel.Quanvel"
 
 NOT_NUMERIC_1 = "El operando 1 no es numérico"
 SUM_OVERFLOW = "Desbordamiento: la suma está fuera del intervalo de -32768 a 32767"
+CANNOT_OPEN_SCREEN = ("quanvel: no se puede abrir la pantalla; "
+                      "hace falta una sesión gráfica (X11 o Wayland).\n")
+EMPTY = {"Operando 1": "", "Operando 2": "", "Resultado": ""}
+
+# _MOTIF_WM_HINTS bits (functions, then decorations) that an X11 window
+# manager reads to choose the buttons and actions it offers.
+MWM_FUNC_MINIMIZE, MWM_FUNC_MAXIMIZE, MWM_FUNC_CLOSE = 0x08, 0x10, 0x20
+MWM_DECOR_MINIMIZE, MWM_DECOR_MAXIMIZE = 0x20, 0x40
+
+BOTH = ("x11", "wayland")
+# The display server named for rows that run with none at all.
+NO_DISPLAY = "none"
 
 
-def configure(binary: str, artifacts: str, session_env: dict) -> None:
-    _settings.update(binary=binary, artifacts=artifacts, env=session_env)
+def configure(binary: str, artifacts: str, desktop_entry: str, display, layout: dict) -> None:
+    """display is the adapter of the session the rows run in (None for
+    NO_DISPLAY); layout is what tests/e2e/layout_json.cpp prints."""
+    global CLIENT_SIZE
+    _settings.update(binary=binary, artifacts=artifacts, desktop_entry=desktop_entry,
+                     display=display)
+    LAYOUT.update({name: tuple(box) for name, box in layout["controls"].items()})
+    CLIENT_SIZE = tuple(layout["client"])
 
 
-def xdotool(*arguments: str) -> None:
-    subprocess.run(["xdotool", *arguments], env=_settings["env"], check=True)
+@dataclass(frozen=True)
+class Case:
+    name: str
+    run: object
+    display_servers: tuple
+
+
+CASES = []
+
+
+def case(name: str, on=BOTH):
+    """Adds the function below it to CASES as a case named name, run on
+    each display server in on."""
+    def register(function):
+        CASES.append(Case(name, function, tuple(on)))
+        return function
+    return register
 
 
 class RunningQuanvel:
-    """One quanvel process, its X window and its accessible tree."""
+    """One quanvel process, its window as the display server knows it, and
+    its accessible tree."""
 
-    def __init__(self, scale: int = 1):
-        env = dict(_settings["env"])
-        # The program finds the accessibility bus the way it does on a
-        # desktop: through the session bus.
-        env.pop("AT_SPI_BUS_ADDRESS", None)
-        env.update(QT_QPA_PLATFORM="xcb", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
-        if scale != 1:
-            env["QT_SCALE_FACTOR"] = str(scale)
+    def __init__(self, display, scale: float = 1):
+        self.display = display
         self.scale = scale
-        self.process = start_child([_settings["binary"]], env=env)
-        self.connection = xdisplay.Display(env["DISPLAY"])
-        self.window = wait_for(lambda: XWindow.find_by_pid(self.connection, self.process.pid),
-                               what="the program's window to be mapped")
-        # No window manager runs here; give the new window the keyboard focus
-        # as one would.
-        xdotool("windowfocus", "--sync", str(self.window.id))
-        self.application = Application.wait_for_pid(self.process.pid)
-        self.frame = self.application.frame("Dovarin")
+        # The program finds the accessibility bus the way it does on a
+        # desktop: through the session bus. Nothing chooses its platform
+        # plugin for it.
+        self.process = display.start_program([_settings["binary"]], scale,
+                                             {"QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1"})
+        try:
+            self.window = display.wait_for_window(self.process, scale)
+            self.application = Application.wait_for_pid(self.process.pid)
+            self.frame = self.application.frame("Dovarin")
+        except BaseException:
+            self.stop()
+            raise
 
     def stop(self) -> None:
         stop_child(self.process)
-        self.connection.close()
+        self.display.program_ended(self.scale)
 
     def control(self, name: str):
         return self.application.control(self.frame, name)
@@ -76,29 +111,46 @@ class RunningQuanvel:
         return {name: self.text(name) for name in ("Operando 1", "Operando 2", "Resultado")}
 
     def click(self, name: str) -> None:
-        """A left click in the middle of the control, aimed from the X window's
+        """A left click in the middle of the control, aimed from the window's
         own position and the layout, so that it holds at any scale."""
-        window_x, window_y, _width, _height = self.window.geometry()
         x, y, width, height = LAYOUT[name]
-        xdotool("mousemove", "--sync", str(window_x + (x + width // 2) * self.scale),
-                str(window_y + (y + height // 2) * self.scale), "click", "1")
+        self.window.click(x + width / 2, y + height / 2)
 
     def type(self, text: str) -> None:
-        xdotool("type", "--delay", "30", text)
+        self.display.type(text)
 
-    def key(self, *keys: str) -> None:
-        xdotool("key", "--delay", "30", *keys)
+    def keys(self, *keys: str) -> None:
+        self.display.keys(*keys)
 
     def add(self, first: str, second: str) -> None:
         """Types both operands from the start, as a user does, and clicks Sumar."""
         self.type(first)
-        self.key("Tab")
+        self.keys("Tab")
         self.type(second)
         self.click("Sumar")
 
     def dismiss_box_with_enter(self) -> None:
-        self.key("Return")
+        self.keys("Return")
         wait_for(lambda: self.application.message_box() is None, what="the box to close")
+
+    def sum_anew(self, first: str, second: str, expected: str) -> None:
+        """Replaces both operands, clicks Sumar and waits for the result."""
+        for name, text in (("Operando 1", first), ("Operando 2", second)):
+            self.replace_text(name, text)
+        self.click("Sumar")
+        self.wait_for_text("Resultado", expected)
+
+    def replace_text(self, name: str, text: str) -> None:
+        """Clicks into a box and types text over all it holds."""
+        self.click(name)
+        self.keys("ctrl+a")
+        self.type(text)
+
+    def ink(self, name: str) -> int:
+        """The ink drawn inside a control, from a screenshot of the window
+        taken at the display's resolution."""
+        x, y, width, height = (round(value * self.scale) for value in LAYOUT[name])
+        return self.window.screenshot().ink(x, y, width, height)
 
     def wait_for_text(self, name: str, expected: str) -> None:
         wait_for(lambda: self.text(name) == expected, what=f"{name!r} to read {expected!r}")
@@ -109,109 +161,343 @@ class RunningQuanvel:
     def wait_for_exit(self, timeout: float = 10.0) -> int:
         return self.process.wait(timeout)
 
+    def save_screenshot(self, name: str):
+        """Saves what the window shows under the artifacts, named for the
+        display server, and returns it."""
+        image = self.window.screenshot()
+        image.save_png(os.path.join(_settings["artifacts"], f"{self.display.kind}-{name}.png"))
+        return image
 
-class EndToEndTest(unittest.TestCase):
-    def start(self, scale: int = 1) -> RunningQuanvel:
-        program = RunningQuanvel(scale)
+
+class EndToEndCase(unittest.TestCase):
+    """Runs one row of CASES on the display server it was made for."""
+
+    def __init__(self, row: Case):
+        super().__init__("run_row")
+        self.row = row
+
+    def id(self) -> str:
+        display = _settings["display"]
+        return f"{display.kind if display else NO_DISPLAY}: {self.row.name}"
+
+    def __str__(self) -> str:
+        return self.id()
+
+    def shortDescription(self):
+        return None
+
+    def run_row(self):
+        self.row.run(self)
+
+    def start(self, scale: float = 1) -> RunningQuanvel:
+        program = RunningQuanvel(_settings["display"], scale)
         self.addCleanup(program.stop)
         return program
 
-    def test_window_title_and_client_area(self):
-        program = self.start()
-        self.assertEqual(program.window.net_wm_name(), "Dovarin")
-        self.assertEqual(program.window.wm_name(), "Dovarin")
-        self.assertEqual(program.window.geometry()[2:], CLIENT_SIZE)
-        self.assertEqual(role_name(program.frame), "frame")
-        wait_for(lambda: (64, 64) in program.window.icon_sizes(), what="the window's icon")
 
-    def test_boxes_are_named_for_a_screen_reader_and_laid_out(self):
-        program = self.start()
-        for name, rectangle in LAYOUT.items():
-            with self.subTest(control=name):
-                self.assertEqual(extents_in_window(program.control(name)), rectangle)
-        self.assertEqual(program.texts(), {"Operando 1": "", "Operando 2": "", "Resultado": ""})
-
-    def test_typing_at_start_lands_in_operand_1(self):
-        program = self.start()
-        self.assertEqual(program.application.focused_name(), "Operando 1")
-        program.type("7")
-        program.wait_for_text("Operando 1", "7")
-
-    def test_adding_12_and_30_shows_42(self):
-        program = self.start()
-        program.add("12", "30")
-        program.wait_for_text("Resultado", "42")
-        self.assertEqual(program.application.focused_name(), "Sumar")
-        program.window.save_png(os.path.join(_settings["artifacts"], "quanvel-12-plus-30.png"))
-
-    def test_non_numeric_operand_is_named_and_changes_nothing(self):
-        program = self.start()
-        program.add("abc", "5")
-        self.assertEqual(program.wait_for_box(), ("Quanvel", NOT_NUMERIC_1, ["Aceptar"]))
-        program.dismiss_box_with_enter()
-        self.assertEqual(program.texts(), {"Operando 1": "abc", "Operando 2": "5", "Resultado": ""})
-
-    def test_overflow_is_reported_and_the_program_goes_on(self):
-        program = self.start()
-        program.add("32767", "1")
-        self.assertEqual(program.wait_for_box(), ("Quanvel", SUM_OVERFLOW, ["Aceptar"]))
-        program.dismiss_box_with_enter()
-        self.assertIsNone(program.process.poll(), "the program ended")
-        self.assertEqual(program.texts(),
-                         {"Operando 1": "32767", "Operando 2": "1", "Resultado": ""})
-        # It still adds afterwards.
-        program.click("Operando 2")
-        program.key("ctrl+a")
-        program.type("0")
-        program.click("Sumar")
-        program.wait_for_text("Resultado", "32767")
-
-    def test_borrar_empties_all_three_boxes(self):
-        program = self.start()
-        program.add("12", "30")
-        program.wait_for_text("Resultado", "42")
-        program.click("Borrar")
-        wait_for(lambda: program.texts() == {"Operando 1": "", "Operando 2": "", "Resultado": ""},
-                 what="the boxes to empty")
-        self.assertEqual(program.application.focused_name(), "Borrar")
-
-    def test_salir_ends_the_process_with_status_0(self):
-        program = self.start()
-        program.type("12")
-        program.click("Salir")
-        self.assertEqual(program.wait_for_exit(), 0)
-
-    def test_close_request_ends_the_process_with_status_0(self):
-        program = self.start()
-        program.type("12")
-        program.window.request_close()
-        self.assertEqual(program.wait_for_exit(), 0)
-
-    def test_close_request_while_a_box_is_up_ends_the_process_with_status_0(self):
-        program = self.start()
-        program.type("abc")
-        program.click("Sumar")
-        self.assertEqual(program.wait_for_box(), ("Quanvel", NOT_NUMERIC_1, ["Aceptar"]))
-        program.window.request_close()
-        self.assertEqual(program.wait_for_exit(), 0)
-
-    def test_at_scale_2_the_window_doubles_and_keeps_its_layout(self):
-        program = self.start(scale=2)
-        width, height = CLIENT_SIZE
-        self.assertEqual(program.window.geometry()[2:], (2 * width, 2 * height))
-        # AT-SPI may report positions in device-independent pixels or in
-        # screen pixels; either way they must match the layout at one scale.
-        frame_width = extents_in_window(program.frame)[2]
-        reported_scale = frame_width // width
-        self.assertIn(reported_scale, (1, 2))
-        for name, rectangle in LAYOUT.items():
-            with self.subTest(control=name):
-                self.assertEqual(extents_in_window(program.control(name)),
-                                 tuple(reported_scale * value for value in rectangle))
-        program.add("12", "30")
-        program.wait_for_text("Resultado", "42")
-        program.window.save_png(os.path.join(_settings["artifacts"], "quanvel-scale-2.png"))
+def load_cases(display_server: str, patterns=()):
+    """The table's rows for one display server, as a unittest suite."""
+    suite = unittest.TestSuite()
+    for row in CASES:
+        if display_server in row.display_servers and \
+                (not patterns or any(p in row.name for p in patterns)):
+            suite.addTest(EndToEndCase(row))
+    return suite
 
 
-if __name__ == "__main__":
-    raise SystemExit("run this through run_end_to_end.py")
+def desktop_entry():
+    parser = configparser.ConfigParser(interpolation=None)
+    parser.optionxform = str
+    parser.read(_settings["desktop_entry"], encoding="utf-8")
+    return parser["Desktop Entry"]
+
+
+# The window as the display server knows it.
+
+@case("the window is titled Dovarin with a 258 x 105 client area")
+def window_title_and_client_area(test):
+    program = test.start()
+    test.assertEqual(program.window.title(), "Dovarin")
+    test.assertEqual(program.window.client_size(), CLIENT_SIZE)
+    test.assertEqual(role_name(program.frame), "frame")
+
+
+@case("the window names its desktop entry")
+def window_names_desktop_entry(test):
+    program = test.start()
+    expected = program.window.expected_desktop_entry_key(desktop_entry(), DESKTOP_ID)
+    test.assertEqual(program.window.desktop_entry_key(), expected)
+
+
+@case("the window is a native xdg_shell toplevel, not XWayland", on=("wayland",))
+def native_wayland_client(test):
+    program = test.start()
+    test.assertEqual(program.window.shell(), "xdg_shell")
+
+
+@case("WM_NAME and the 64 x 64 icon are set", on=("x11",))
+def x11_wm_name_and_icon(test):
+    program = test.start()
+    test.assertEqual(program.window.wm_name(), "Dovarin")
+    wait_for(lambda: (64, 64) in program.window.icon_sizes(), what="the window's icon")
+
+
+# The controls as a screen reader meets them, and the keyboard.
+
+@case("the boxes are named for a screen reader and laid out")
+def boxes_named_and_laid_out(test):
+    program = test.start()
+    for name, rectangle in LAYOUT.items():
+        with test.subTest(control=name):
+            test.assertEqual(extents_in_window(program.control(name)), rectangle)
+    test.assertEqual(program.texts(), EMPTY)
+
+
+@case("typing at start lands in Operando 1")
+def typing_at_start_lands_in_operand_1(test):
+    program = test.start()
+    test.assertEqual(program.application.focused_name(), "Operando 1")
+    program.type("7")
+    program.wait_for_text("Operando 1", "7")
+
+
+@case("12, Tab, 30, Tab, Space gives 42 without the pointer")
+def keyboard_only_sum(test):
+    program = test.start()
+    program.type("12")
+    program.keys("Tab")
+    program.type("30")
+    program.keys("Tab", "space")
+    program.wait_for_text("Resultado", "42")
+    test.assertEqual(program.application.focused_name(), "Sumar")
+
+
+@case("Alt with a letter types nothing into an operand box")
+def alt_with_a_letter_types_nothing(test):
+    program = test.start()
+    program.type("12")
+    program.keys("alt+s", "alt+x")
+    program.type("3")
+    program.wait_for_text("Operando 1", "123")
+
+
+# wtype uploads a keymap of its own with one level per key, so a layout's
+# third level can be reached on X11 only.
+@case("AltGr still types the third level of a Spanish keyboard", on=("x11",))
+def altgr_types_the_third_level(test):
+    program = test.start()
+    program.display.set_keyboard_layout("es")
+    test.addCleanup(program.display.set_keyboard_layout, "us")
+    program.type("1")
+    for key in ("2", "e"):
+        program.display.type_third_level(key)
+    program.wait_for_text("Operando 1", "1@€")
+
+
+@case("the result box is read-only to a screen reader: not editable, not focusable, disabled")
+def result_box_is_read_only_to_a_screen_reader(test):
+    program = test.start()
+    program.add("12", "30")
+    program.wait_for_text("Resultado", "42")
+    states = state_names(program.control("Resultado"))
+    for state in ("editable", "focusable", "enabled", "sensitive"):
+        with test.subTest(state=state):
+            test.assertNotIn(state, states)
+    test.assertIn("editable", state_names(program.control("Operando 1")))
+
+
+# The pointer.
+
+@case("a click on Sumar adds 12 and 30 to 42")
+def click_on_sumar_adds(test):
+    program = test.start()
+    program.add("12", "30")
+    program.wait_for_text("Resultado", "42")
+    test.assertEqual(program.application.focused_name(), "Sumar")
+    image = program.save_screenshot("12-plus-30")
+    test.assertEqual(image.size, CLIENT_SIZE)
+
+
+@case("a click on Borrar empties all three boxes")
+def click_on_borrar_empties(test):
+    program = test.start()
+    program.add("12", "30")
+    program.wait_for_text("Resultado", "42")
+    program.click("Borrar")
+    wait_for(lambda: program.texts() == EMPTY, what="the boxes to empty")
+    test.assertEqual(program.application.focused_name(), "Borrar")
+
+
+# The message boxes.
+
+@case("a non-numeric operand is named in a box of its own, dismissed with Enter")
+def non_numeric_operand_box(test):
+    program = test.start()
+    program.add("abc", "5")
+    test.assertEqual(program.wait_for_box(), ("Quanvel", NOT_NUMERIC_1, ["Aceptar"]))
+    # The box is a window of its own, captioned with the program's title.
+    wait_for(lambda: program.window.toplevel_titles() == ["Dovarin", "Quanvel"],
+             what="the box as a toplevel of its own")
+    program.dismiss_box_with_enter()
+    test.assertEqual(program.texts(), {"Operando 1": "abc", "Operando 2": "5", "Resultado": ""})
+    wait_for(lambda: program.window.toplevel_titles() == ["Dovarin"], what="the box to go")
+
+
+@case("an overflow is reported and the program goes on")
+def overflow_box_and_program_goes_on(test):
+    program = test.start()
+    program.add("32767", "1")
+    test.assertEqual(program.wait_for_box(), ("Quanvel", SUM_OVERFLOW, ["Aceptar"]))
+    program.dismiss_box_with_enter()
+    test.assertIsNone(program.process.poll(), "the program ended")
+    test.assertEqual(program.texts(), {"Operando 1": "32767", "Operando 2": "1", "Resultado": ""})
+    # It still adds afterwards.
+    program.replace_text("Operando 2", "0")
+    program.click("Sumar")
+    program.wait_for_text("Resultado", "32767")
+
+
+# Every number drawn whole.
+
+def check_minus_sign_drawn(test, scale: float):
+    program = test.start(scale)
+    ink = {}
+    for first, second, expected in (("-2", "1", "-1"), ("0", "1", "1"),
+                                    ("-20000", "-1", "-20001"), ("20000", "1", "20001")):
+        program.sum_anew(first, second, expected)
+        ink[expected] = program.ink("Resultado")
+    minus_sign = ink["-1"] - ink["1"]
+    test.assertGreater(minus_sign, 0, f"no minus sign drawn in -1: {ink}")
+    test.assertGreaterEqual(ink["-20001"] - ink["20001"], 0.8 * minus_sign,
+                            f"-20001 is drawn without its minus sign: {ink}")
+    # The widest Integer in all three boxes, for a person to look at.
+    program.sum_anew("-32768", "0", "-32768")
+    program.replace_text("Operando 2", "-32768")
+    program.keys("Tab")
+    program.wait_for_text("Operando 2", "-32768")
+    program.save_screenshot(f"minus-32768-scale-{scale:g}")
+
+
+@case("a negative sum is drawn with its minus sign")
+def minus_sign_drawn(test):
+    check_minus_sign_drawn(test, 1)
+
+
+@case("at scale 2 a negative sum is drawn with its minus sign")
+def minus_sign_drawn_at_scale_2(test):
+    check_minus_sign_drawn(test, 2)
+
+
+# The window manager's offer.
+
+@case("neither the window nor its box offers maximize to the window manager", on=("x11",))
+def maximize_not_offered(test):
+    program = test.start()
+    program.click("Sumar")
+    program.wait_for_box()
+
+    def window_and_box():
+        windows = program.window.toplevels()
+        return windows if len(windows) == 2 else None
+    windows = wait_for(window_and_box, what="the box's own window")
+    for title, window in windows.items():
+        functions, decorations = window.motif_hints()
+        with test.subTest(window=title):
+            test.assertIsNotNone(functions, "the window manager's defaults offer maximize")
+            test.assertFalse(functions & MWM_FUNC_MAXIMIZE)
+            test.assertTrue(functions & MWM_FUNC_CLOSE)
+            test.assertFalse(decorations & MWM_DECOR_MAXIMIZE)
+    functions, decorations = windows["Dovarin"].motif_hints()
+    test.assertTrue(functions & MWM_FUNC_MINIMIZE)
+    test.assertTrue(decorations & MWM_DECOR_MINIMIZE)
+
+
+# The way out.
+
+@case("Salir ends the process with status 0")
+def salir_ends_with_status_0(test):
+    program = test.start()
+    program.type("12")
+    program.click("Salir")
+    test.assertEqual(program.wait_for_exit(), 0)
+
+
+@case("the window system's close ends the process with status 0")
+def close_request_ends_with_status_0(test):
+    program = test.start()
+    program.type("12")
+    program.window.request_close()
+    test.assertEqual(program.wait_for_exit(), 0)
+
+
+@case("the window system's close while a box is up ends the process with status 0")
+def close_request_with_box_up_ends_with_status_0(test):
+    program = test.start()
+    program.type("abc")
+    program.click("Sumar")
+    test.assertEqual(program.wait_for_box(), ("Quanvel", NOT_NUMERIC_1, ["Aceptar"]))
+    program.window.request_close()
+    test.assertEqual(program.wait_for_exit(), 0)
+
+
+# High-DPI: QT_SCALE_FACTOR on X11, the output's scale on Wayland.
+
+def check_at_scale(test, scale: float, name: str):
+    program = test.start(scale)
+    test.assertEqual(program.window.client_size(), CLIENT_SIZE)
+    # AT-SPI may report positions in logical or in device pixels; either way
+    # they must match the layout at one scale.
+    frame_width = extents_in_window(program.frame)[2]
+    reported_scale = frame_width / CLIENT_SIZE[0]
+    test.assertIn(reported_scale, (1, scale))
+    for control, rectangle in LAYOUT.items():
+        with test.subTest(control=control):
+            test.assertEqual(extents_in_window(program.control(control)),
+                             tuple(round(reported_scale * value) for value in rectangle))
+    program.add("12", "30")
+    program.wait_for_text("Resultado", "42")
+    image = program.save_screenshot(name)
+    # Drawn at the display's resolution: the logical size times the scale,
+    # where a half pixel (105 x 1.5) may go either way.
+    for drawn, logical in zip(image.size, CLIENT_SIZE):
+        test.assertIn(drawn, (math.floor(logical * scale), math.ceil(logical * scale)),
+                      f"{image.size} is not {CLIENT_SIZE} drawn at scale {scale}")
+    if scale == int(scale):
+        # Drawn by the program at that resolution, not drawn at 1 x and
+        # enlarged by the compositor.
+        test.assertGreater(image.detailed_blocks(int(scale)), 0,
+                           "the window was drawn at 1 x and enlarged")
+
+
+@case("at scale 2 the window keeps its logical size and layout, drawn at twice the pixels")
+def at_scale_2(test):
+    check_at_scale(test, 2, "scale-2")
+
+
+@case("at scale 1.5 the window keeps its logical size and layout, drawn at 1.5 times the pixels")
+def at_scale_1_5(test):
+    check_at_scale(test, 1.5, "scale-1.5")
+
+
+# No display server at all.
+
+@case("without a reachable display it says so in Spanish and ends with status 1",
+      on=(NO_DISPLAY,))
+def without_a_display(test):
+    unreachable_x = next(f":{number}" for number in range(90, 200)
+                         if not os.path.exists(f"/tmp/.X11-unix/X{number}"))
+    unreachable_wayland = os.path.join(test.enterContext(tempfile.TemporaryDirectory()),
+                                       "wayland-0")
+    for name, display in (
+            ("no display", {}),
+            ("an unreachable X display", {"DISPLAY": unreachable_x}),
+            ("an unreachable Wayland display", {"WAYLAND_DISPLAY": unreachable_wayland,
+                                                "XDG_SESSION_TYPE": "wayland"})):
+        with test.subTest(name):
+            env = {key: value for key, value in os.environ.items()
+                   if not key.startswith(("DISPLAY", "WAYLAND_DISPLAY", "XDG_SESSION_TYPE",
+                                          "QT_QPA"))}
+            env.update(display)
+            ended = subprocess.run([_settings["binary"]], env=env, capture_output=True,
+                                   text=True, timeout=30)
+            test.assertEqual((ended.returncode, ended.stderr), (1, CANNOT_OPEN_SCREEN))

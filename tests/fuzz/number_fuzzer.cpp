@@ -15,8 +15,8 @@
 #include <string>
 #include <variant>
 
-#include "integer_text.h"
-#include "operand_sum.h"
+#include "number/integer_text.h"
+#include "number/operand_sum.h"
 
 namespace {
 

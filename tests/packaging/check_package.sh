@@ -2,8 +2,9 @@
 # Checks that the program installs like a desktop program: `cmake --install`
 # puts the binary, the desktop entry, the icon and the AppStream data in
 # place and they validate; and the Debian package that cpack builds has
-# version 1.00, computed dependencies, and, once unpacked into a scratch
-# root, the files where its desktop entry says they are.
+# version 1.00, computed dependencies that bring Qt's X11 platform plugin,
+# a Recommends that brings its Wayland platform plugin, and, once unpacked
+# into a scratch root, the files where its desktop entry says they are.
 #
 #     check_package.sh BUILD_DIR
 set -euo pipefail
@@ -52,7 +53,28 @@ package="$(ls "$scratch"/package/quanvel_1.00_*.deb)"
 [[ "$(dpkg-deb -f "$package" Version)" == "1.00" ]] || fail "the package's version is not 1.00"
 depends="$(dpkg-deb -f "$package" Depends)"
 [[ "$depends" == *libqt6widgets6* ]] || fail "no computed dependency on Qt Widgets: $depends"
+[[ "$depends" == *fonts-liberation* ]] || fail "no dependency on the boxes' font: $depends"
 echo "Depends: $depends"
+recommends="$(dpkg-deb -f "$package" Recommends)"
+echo "Recommends: $recommends"
+
+# plugin_package FILE: the installed Debian package that holds Qt's platform
+# plugin FILE.
+plugin_package() {
+    dpkg-query --search "*/qt6/plugins/platforms/$1" | sed -n '1s/[:,].*//p'
+}
+# names PACKAGE-LIST: the package names in a Depends or Recommends field.
+names() {
+    tr ',|' '\n\n' <<<"$1" | sed 's/^ *//; s/[ (:].*//' | grep -v '^$'
+}
+xcb_package="$(plugin_package libqxcb.so)"
+[[ -n "$xcb_package" ]] || fail "no installed package holds Qt's X11 platform plugin"
+names "$depends" | grep -qx "$xcb_package" ||
+    fail "the X11 platform plugin's package $xcb_package is not in Depends: $depends"
+wayland_package="$(plugin_package libqwayland-generic.so)"
+[[ -n "$wayland_package" ]] || fail "no installed package holds Qt's Wayland platform plugin"
+names "$recommends" | grep -qx "$wayland_package" ||
+    fail "the Wayland platform plugin's package $wayland_package is not recommended: $recommends"
 
 echo "-- dpkg-deb -x"
 dpkg-deb -x "$package" "$scratch/root"

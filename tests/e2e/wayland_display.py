@@ -1,0 +1,155 @@
+# SPDX-License-Identifier: MIT
+"""The end-to-end cases' view of a Wayland session under sway: keys typed
+with wtype (the virtual-keyboard protocol), points clicked through the
+session's VNC pointer, what the compositor knows of a program's toplevels
+read from `swaymsg -t get_tree` (title, app_id, shell, logical geometry),
+the compositor's own close, and screenshots with grim at the output's
+resolution. Sizes and positions that the cases see are logical; the output
+scale turns them into the output's pixels."""
+
+import subprocess
+
+from screenshot import Screenshot
+from screen_reader import wait_for
+
+# A key that changes nothing in the program. wtype uploads a keymap of its own
+# each time it runs, and the first key after that upload can be lost, so each
+# run starts with this one.
+_HARMLESS_KEY = "Shift_L"
+
+
+def _views(node):
+    """Every window in a sway tree, tiled or floating."""
+    if node.get("pid"):
+        yield node
+    for child in node.get("nodes", []) + node.get("floating_nodes", []):
+        yield from _views(child)
+
+
+class WaylandDisplay:
+    kind = "wayland"
+
+    def __init__(self, session):
+        self._session = session
+
+    def close(self) -> None:
+        pass
+
+    def start_program(self, argv, scale: float, extra_env: dict):
+        """Starts the program on an output of the given scale, as a
+        desktop's display settings would set it."""
+        if scale != self._session.scale:
+            self._session.set_scale(scale)
+        return self._session.start_program(argv, extra_env=extra_env)
+
+    def program_ended(self, scale: float) -> None:
+        if self._session.scale != 1:
+            self._session.set_scale(1)
+
+    def views(self, pid: int):
+        return [view for view in _views(self._session.sway_tree()) if view["pid"] == pid]
+
+    def wait_for_window(self, process, scale: float) -> "WaylandWindow":
+        """The program's first toplevel, once the compositor has mapped it."""
+        view = wait_for(lambda: next(iter(self.views(process.pid)), None),
+                        what="the program's toplevel to be mapped", process=process)
+        return WaylandWindow(self, view["id"], process.pid)
+
+    # Input, to whatever has the keyboard focus or lies under the point.
+
+    def _wtype(self, *arguments: str) -> None:
+        subprocess.run(["wtype", "-d", "30", "-k", _HARMLESS_KEY, *arguments],
+                       env=self._session.env, check=True)
+
+    def type(self, text: str) -> None:
+        self._wtype("--", text)
+
+    def keys(self, *keys: str) -> None:
+        """Presses keys one after the other, each a keysym name ("Tab",
+        "Return", "space") or a chord ("ctrl+a")."""
+        arguments = []
+        for key in keys:
+            *modifiers, name = key.split("+")
+            for modifier in modifiers:
+                arguments += ["-M", modifier]
+            arguments += ["-k", name]
+            for modifier in reversed(modifiers):
+                arguments += ["-m", modifier]
+        self._wtype(*arguments)
+
+    def click(self, x: float, y: float) -> None:
+        """A left click at (x, y) in logical pixels of the output; the
+        pointer then moves off to the output's corner, so that the software
+        cursor of a headless output stays out of screenshots."""
+        pointer = self._session.pointer
+        scale = self._session.scale
+        pointer.click(round(x * scale), round(y * scale))
+        pointer.move(pointer.width - 1, pointer.height - 1)
+
+    def screenshot(self, x: int, y: int, width: int, height: int) -> Screenshot:
+        """The region at the output's resolution (grim draws it at the
+        output's scale)."""
+        image = subprocess.run(["grim", "-t", "ppm", "-g", f"{x},{y} {width}x{height}", "-"],
+                               env=self._session.env, capture_output=True, check=True).stdout
+        return Screenshot.from_ppm(image)
+
+
+class WaylandWindow:
+    def __init__(self, display: WaylandDisplay, con_id: int, pid: int):
+        self._display = display
+        self._con_id = con_id
+        self._pid = pid
+
+    def view(self) -> dict:
+        for view in self._display.views(self._pid):
+            if view["id"] == self._con_id:
+                return view
+        raise AssertionError("the program's toplevel is gone")
+
+    def title(self) -> str:
+        return self.view()["name"]
+
+    def shell(self) -> str:
+        """"xdg_shell" for a native Wayland client, "xwayland" otherwise."""
+        return self.view()["shell"]
+
+    def desktop_entry_key(self) -> str:
+        """What a Wayland desktop matches to a desktop entry's file name:
+        the toplevel's app_id."""
+        return self.view()["app_id"]
+
+    @staticmethod
+    def expected_desktop_entry_key(desktop_entry: dict, desktop_id: str) -> str:
+        return desktop_id
+
+    def client_size(self):
+        """The client area's logical size: the toplevel's window geometry."""
+        geometry = self.view()["geometry"]
+        return (geometry["width"], geometry["height"])
+
+    def _client_origin(self):
+        """Where the client area starts on the output, in logical pixels:
+        the container's place plus the window's place inside its border."""
+        view = self.view()
+        return (view["rect"]["x"] + view["window_rect"]["x"],
+                view["rect"]["y"] + view["window_rect"]["y"])
+
+    def toplevel_titles(self):
+        """The titles of all the program's toplevels."""
+        return sorted(view["name"] for view in self._display.views(self._pid)
+                      if view["name"] is not None)
+
+    def click(self, x: float, y: float) -> None:
+        """A left click at (x, y) in the client area's logical pixels."""
+        origin_x, origin_y = self._client_origin()
+        self._display.click(origin_x + x, origin_y + y)
+
+    def request_close(self) -> None:
+        """The compositor's close, as its close binding sends it: to this
+        toplevel only, not to a box the program has up."""
+        self._display._session.swaymsg(f"[con_id={self._con_id}]", "kill")
+
+    def screenshot(self) -> Screenshot:
+        origin_x, origin_y = self._client_origin()
+        width, height = self.client_size()
+        return self._display.screenshot(origin_x, origin_y, width, height)

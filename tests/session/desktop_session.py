@@ -1,0 +1,434 @@
+# SPDX-License-Identifier: MIT
+"""A private desktop session for the end-to-end tests and the benchmarks,
+on either display server:
+
+- "x11": an Xvfb server (96 dpi) on a free display, a D-Bus session bus, the
+  accessibility bus and its registry.
+- "wayland": sway running headless (one output, HEADLESS-1, drawn in memory
+  with pixman), a session bus unless asked for none, the accessibility bus
+  and its registry, and wayvnc on a Unix socket, whose virtual pointer is the
+  only pointer a headless seat has.
+
+Everything it starts is stopped when the session ends, even when a test
+fails, and each child is also told to stop should the runner itself die.
+
+sway refuses to run as root, so when this runs as root the Wayland session
+(compositor, buses, wayvnc and the programs started in it) runs as the
+unprivileged user 65534, in a runtime directory of its own; the runner keeps
+its own user and still reaches every socket. The X11 session runs as the
+runner's user, as a desktop would.
+
+As a module:
+
+    with DesktopSession("wayland", scale=2) as session:
+        print(session.description)
+        program = session.start_program(["build/app/quanvel"])
+
+As a command, to run one command inside a session and exit with its status:
+
+    python3 tests/session/desktop_session.py {x11|wayland} [--no-session-bus]
+        [--scale N] -- COMMAND ARGS...
+
+Use Debian's own python3 (/usr/bin/python3)."""
+
+import argparse
+import ctypes
+import json
+import os
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+from rfb_pointer import RfbPointer  # noqa: E402
+
+_PR_SET_PDEATHSIG = 1
+UNPRIVILEGED_ID = 65534
+SWAY_OUTPUT = "HEADLESS-1"
+SCREEN_SIZE = (1024, 768)
+
+
+def _die_with_parent() -> None:
+    """Runs in each child just before exec, after any change of user (which
+    would clear it): a SIGTERM reaches the child when the runner goes away,
+    even if the runner is killed and cannot clean up."""
+    libc = ctypes.CDLL("libc.so.6", use_errno=True)
+    libc.prctl(_PR_SET_PDEATHSIG, signal.SIGTERM)
+    os.setpgrp()
+
+
+def start_child(command, env=None, user=None, **options) -> subprocess.Popen:
+    """Starts a process in a process group of its own, tied to this one, as
+    user (a uid, which is also taken as the gid) or as this process's user."""
+    if user is not None:
+        options.update(user=user, group=user, extra_groups=[])
+    return subprocess.Popen(command, env=env, preexec_fn=_die_with_parent, **options)
+
+
+def stop_child(process: subprocess.Popen, grace: float = 3.0) -> None:
+    """Stops a process and everything in its process group."""
+    if process.poll() is None:
+        try:
+            os.killpg(process.pid, signal.SIGTERM)
+        except ProcessLookupError:
+            pass
+        try:
+            process.wait(grace)
+        except subprocess.TimeoutExpired:
+            pass
+    try:
+        os.killpg(process.pid, signal.SIGKILL)
+    except ProcessLookupError:
+        pass
+    process.wait()
+
+
+def wait_until(condition, timeout: float, what: str):
+    """Polls condition until it gives something true, and returns that."""
+    deadline = time.monotonic() + timeout
+    while True:
+        value = condition()
+        if value:
+            return value
+        if time.monotonic() > deadline:
+            raise RuntimeError(f"timed out waiting for {what}")
+        time.sleep(0.02)
+
+
+# Lets a runner that is root reach a session bus run by another user; the
+# accessibility bus's own configuration already lets root in.
+_BUS_CONFIG_FOR_ROOT = """<!DOCTYPE busconfig PUBLIC
+ "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
+ "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
+<busconfig>
+  <include>/usr/share/dbus-1/session.conf</include>
+  <policy context="default"><allow user="root"/></policy>
+</busconfig>
+"""
+
+# Nothing of the user's own sway configuration: one output of a fixed size,
+# no XWayland (a program that fell back to X11 would not start at all, which
+# a test sees), and a line that says when the compositor is ready and where
+# its sockets are.
+_SWAY_CONFIG = """xwayland disable
+output {output} resolution {width}x{height} position 0 0 scale {scale}
+exec printf '%s\\n%s\\n' "$WAYLAND_DISPLAY" "$SWAYSOCK" > {ready}.part && mv {ready}.part {ready}
+"""
+
+
+class DesktopSession:
+    """Use as a context manager. env holds what a program needs to join the
+    session; start_program starts one there as the session's user."""
+
+    def __init__(self, kind: str, *, session_bus: bool = True, scale: float = 1,
+                 log_dir: str = None):
+        if kind not in ("x11", "wayland"):
+            raise ValueError(f"kind must be 'x11' or 'wayland', not {kind!r}")
+        if kind == "x11" and scale != 1:
+            raise ValueError("the X11 session has no output scale; use QT_SCALE_FACTOR")
+        self.kind = kind
+        self.session_bus = session_bus
+        self.scale = scale
+        # Where the session's own programs write their messages, if anywhere.
+        self.log_dir = log_dir
+        # The session's user: None for the runner's own user.
+        self.user = UNPRIVILEGED_ID if kind == "wayland" and os.geteuid() == 0 else None
+        self.env = {}
+        self.description = ""
+        self.vnc_socket = None
+        # The Wayland session's pointer, an RfbPointer; None on X11.
+        self.pointer = None
+        self.accessibility_bus_address = None
+        self._children = []
+        self._runtime_dir = None
+        self._reachable_copies = {}
+
+    # The context manager.
+
+    def __enter__(self) -> "DesktopSession":
+        try:
+            self._start()
+        except BaseException:
+            self.__exit__(None, None, None)
+            raise
+        return self
+
+    def __exit__(self, *_exception) -> None:
+        if self.pointer is not None:
+            self.pointer.close()
+            self.pointer = None
+        for child in reversed(self._children):
+            stop_child(child)
+        self._children.clear()
+        if self._runtime_dir is not None:
+            shutil.rmtree(self._runtime_dir, ignore_errors=True)
+            self._runtime_dir = None
+
+    # What tests and benchmarks use.
+
+    def start_program(self, argv, extra_env=None, **popen_options) -> subprocess.Popen:
+        """Starts a program in the session as the session's user, in a
+        process group of its own that the caller stops with stop_child."""
+        env = dict(self.env)
+        env.update(extra_env or {})
+        argv = list(argv)
+        argv[0] = self._reachable(argv[0])
+        self._reachable_sanitizer_files(env)
+        return start_child(argv, env=env, user=self.user, **popen_options)
+
+    def set_scale(self, value: float) -> None:
+        """Sets the Wayland output's scale, as a desktop's display settings do."""
+        if self.kind != "wayland":
+            raise ValueError("only the Wayland session has an output scale")
+        self.swaymsg("output", SWAY_OUTPUT, "scale", f"{value:g}")
+        self.scale = value
+        self._describe()
+
+    def swaymsg(self, *arguments: str) -> str:
+        """Runs one swaymsg command against this session's compositor."""
+        result = subprocess.run(["swaymsg", *arguments], env=self.env, capture_output=True,
+                                text=True, check=True)
+        return result.stdout
+
+    def sway_tree(self) -> dict:
+        return json.loads(self.swaymsg("-t", "get_tree"))
+
+    # Starting.
+
+    def _start(self) -> None:
+        self._runtime_dir = tempfile.mkdtemp(prefix=f"quanvel-{self.kind}-session-")
+        os.chmod(self._runtime_dir, 0o700)
+        if self.user is not None:
+            os.chown(self._runtime_dir, self.user, self.user)
+        home = os.path.join(self._runtime_dir, "home")
+        self._make_user_directory(home)
+
+        env = {key: value for key, value in os.environ.items()
+               if not key.startswith(("DISPLAY", "DBUS_", "AT_SPI", "WAYLAND", "XDG_",
+                                      "SWAYSOCK", "QT_", "WLR_"))}
+        env["XDG_RUNTIME_DIR"] = self._runtime_dir
+        env["HOME"] = home if self.user is not None else os.environ.get("HOME", home)
+        self.env = env
+        if self.kind == "x11":
+            self._start_xvfb()
+        else:
+            self._start_sway()
+        if self.session_bus:
+            self._start_buses()
+        if self.kind == "wayland":
+            self._start_wayvnc()
+        self._describe()
+
+    def _make_user_directory(self, path: str) -> None:
+        os.makedirs(path, mode=0o700, exist_ok=True)
+        if self.user is not None:
+            os.chown(path, self.user, self.user)
+
+    def _quiet_child(self, command, env=None, **options) -> subprocess.Popen:
+        """Starts one of the session's own programs, its messages going to
+        its log, if the session keeps logs."""
+        log = subprocess.DEVNULL
+        if self.log_dir is not None:
+            os.makedirs(self.log_dir, exist_ok=True)
+            name = os.path.basename(command[0])
+            log = open(os.path.join(self.log_dir, f"{name}.log"), "ab")
+        try:
+            child = start_child(command, env=env or self.env, user=self.user,
+                                stdin=subprocess.DEVNULL,
+                                stdout=options.pop("stdout", subprocess.DEVNULL), stderr=log,
+                                **options)
+        finally:
+            if log is not subprocess.DEVNULL:
+                log.close()
+        self._children.append(child)
+        return child
+
+    def _start_xvfb(self) -> None:
+        # Xvfb picks a free display itself and writes its number to the pipe.
+        read_end, write_end = os.pipe()
+        width, height = SCREEN_SIZE
+        self._quiet_child(["Xvfb", "-displayfd", str(write_end), "-screen", "0",
+                           f"{width}x{height}x24", "-dpi", "96", "-nolisten", "tcp",
+                           "-noreset"], pass_fds=(write_end,))
+        os.close(write_end)
+        with os.fdopen(read_end) as pipe:
+            display = pipe.readline().strip()
+        if not display:
+            raise RuntimeError("Xvfb did not start")
+        self.env["DISPLAY"] = f":{display}"
+        self.env["XDG_SESSION_TYPE"] = "x11"
+
+    def _start_sway(self) -> None:
+        ready = os.path.join(self._runtime_dir, "sway-ready")
+        config = os.path.join(self._runtime_dir, "sway.config")
+        width, height = SCREEN_SIZE
+        with open(config, "w", encoding="utf-8") as target:
+            target.write(_SWAY_CONFIG.format(output=SWAY_OUTPUT, width=width, height=height,
+                                             scale=f"{self.scale:g}", ready=ready))
+        os.chmod(config, 0o644)
+        sway_env = dict(self.env, WLR_BACKENDS="headless", WLR_LIBINPUT_NO_DEVICES="1",
+                        WLR_RENDERER="pixman", WLR_HEADLESS_OUTPUTS="1")
+        sway = self._quiet_child(["sway", "--config", config], env=sway_env)
+
+        def started():
+            if sway.poll() is not None:
+                raise RuntimeError(f"sway ended with status {sway.returncode} at start")
+            return os.path.exists(ready)
+        wait_until(started, 10.0, "sway to start")
+        with open(ready, encoding="utf-8") as source:
+            wayland_display, sway_socket = source.read().split()
+        self.env.update(WAYLAND_DISPLAY=wayland_display, SWAYSOCK=sway_socket,
+                        XDG_SESSION_TYPE="wayland", XDG_CURRENT_DESKTOP="sway")
+
+    def _start_buses(self) -> None:
+        command = ["dbus-daemon", "--session", "--nofork", "--print-address=1"]
+        if self.user is not None and os.geteuid() == 0:
+            config = os.path.join(self._runtime_dir, "session-bus.conf")
+            with open(config, "w", encoding="utf-8") as target:
+                target.write(_BUS_CONFIG_FOR_ROOT)
+            os.chmod(config, 0o644)
+            command = ["dbus-daemon", f"--config-file={config}", "--nofork",
+                       "--print-address=1"]
+        bus = self._quiet_child(command, stdout=subprocess.PIPE, text=True)
+        address = bus.stdout.readline().strip()
+        if not address:
+            raise RuntimeError("the session bus did not start")
+        self.env["DBUS_SESSION_BUS_ADDRESS"] = address
+
+        self._quiet_child(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"])
+        # Programs find the accessibility bus through the session bus, as on a
+        # desktop; a screen reader in the runner may take the address directly.
+        self.accessibility_bus_address = wait_until(self._accessibility_bus_address, 10.0,
+                                                    "the accessibility bus")
+        # The registry lists the programs that a screen reader can see. The
+        # accessibility bus would start it on first use, but not reliably
+        # without a full desktop session, so it is started here.
+        self._quiet_child(["/usr/libexec/at-spi2-registryd"])
+
+    def _accessibility_bus_address(self):
+        # Asked only once the launcher holds its name: asking earlier would
+        # have the session bus start a second launcher of its own.
+        owner = subprocess.run(
+            ["dbus-send", "--session", "--print-reply", "--dest=org.freedesktop.DBus",
+             "/org/freedesktop/DBus", "org.freedesktop.DBus.NameHasOwner",
+             "string:org.a11y.Bus"], env=self.env, capture_output=True, text=True)
+        if "boolean true" not in owner.stdout:
+            return None
+        probe = subprocess.run(
+            ["dbus-send", "--session", "--print-reply", "--dest=org.a11y.Bus",
+             "/org/a11y/bus", "org.a11y.Bus.GetAddress"],
+            env=self.env, capture_output=True, text=True)
+        if probe.returncode == 0 and "unix:" in probe.stdout:
+            return probe.stdout.split('"')[1]
+        return None
+
+    def _start_wayvnc(self) -> None:
+        self.vnc_socket = os.path.join(self._runtime_dir, "wayvnc.socket")
+        wayvnc = self._quiet_child(["wayvnc", "--unix-socket", f"--output={SWAY_OUTPUT}",
+                                    self.vnc_socket])
+
+        # The session keeps one connection for its life: wayvnc 0.5 can crash
+        # on a later screen change after a client leaves, so nothing probes
+        # it and leaves. The handshake's end says that the pointer is there.
+        def connected():
+            if wayvnc.poll() is not None:
+                raise RuntimeError(f"wayvnc ended with status {wayvnc.returncode} at start")
+            try:
+                return RfbPointer(self.vnc_socket)
+            except (FileNotFoundError, ConnectionRefusedError):
+                return None
+        self.pointer = wait_until(connected, 10.0, "wayvnc to listen")
+
+    def _reachable(self, path: str, test: str = "-x") -> str:
+        """The path, or, where the session's user cannot reach it (a checkout
+        under root's home or in a private temporary directory), a copy in
+        the session's runtime directory. The project's programs carry their
+        data inside, so copying the executable alone is enough."""
+        if self.user is None or os.sep not in path:
+            return path
+        if path in self._reachable_copies:
+            return self._reachable_copies[path]
+        probe = start_child(["test", test, path], user=self.user)
+        if probe.wait() == 0:
+            return path
+        directory = os.path.join(self._runtime_dir, "copies", str(len(self._reachable_copies)))
+        os.makedirs(directory)
+        os.chmod(os.path.dirname(directory), 0o755)
+        os.chmod(directory, 0o755)
+        copy = os.path.join(directory, os.path.basename(path))
+        shutil.copy2(path, copy)
+        os.chmod(copy, 0o755)
+        self._reachable_copies[path] = copy
+        return copy
+
+    def _reachable_sanitizer_files(self, env: dict) -> None:
+        """Points the sanitizers' suppression files, which a sanitizer
+        build reads at start and dies without, to copies the session's user
+        can read."""
+        for key, value in env.items():
+            if not key.endswith("SAN_OPTIONS"):
+                continue
+            options = []
+            for option in value.split(":"):
+                name, _, setting = option.partition("=")
+                if name == "suppressions" and setting:
+                    option = f"{name}={self._reachable(setting, '-r')}"
+                options.append(option)
+            env[key] = ":".join(options)
+
+    def _describe(self) -> None:
+        who = f"as uid {self.user}" if self.user is not None else f"as uid {os.geteuid()}"
+        bus = ("session and accessibility buses" if self.session_bus
+               else "no session bus (and so no accessibility bus)")
+        if self.kind == "x11":
+            width, height = SCREEN_SIZE
+            self.description = (f"X11: Xvfb {self.env['DISPLAY']} {width}x{height} at 96 dpi, "
+                                f"{bus}, {who}")
+        else:
+            width, height = SCREEN_SIZE
+            self.description = (f"Wayland: sway headless {self.env['WAYLAND_DISPLAY']}, "
+                                f"{SWAY_OUTPUT} {width}x{height} at scale {self.scale:g}, "
+                                f"{bus}, wayvnc pointer, {who}")
+
+
+def main(arguments) -> int:
+    parser = argparse.ArgumentParser(
+        usage="%(prog)s {x11,wayland} [--no-session-bus] [--scale N] -- COMMAND [ARGUMENTS...]",
+        description="Runs one command inside a private desktop session and exits with its "
+                    "status.")
+    parser.add_argument("kind", choices=("x11", "wayland"))
+    parser.add_argument("--no-session-bus", action="store_true")
+    parser.add_argument("--scale", type=float, default=1, help="the Wayland output's scale")
+    if "--" not in arguments:
+        parser.parse_args(arguments)  # answers --help
+        parser.error("no command given after --")
+    split = arguments.index("--")
+    options = parser.parse_args(arguments[:split])
+    command = arguments[split + 1:]
+    if not command:
+        parser.error("no command given after --")
+
+    # A runner stopped by a signal still stops the session on its way out.
+    def stop(signal_number, _frame):
+        raise SystemExit(128 + signal_number)
+    for signal_number in (signal.SIGTERM, signal.SIGINT, signal.SIGHUP):
+        signal.signal(signal_number, stop)
+
+    with DesktopSession(options.kind, session_bus=not options.no_session_bus,
+                        scale=options.scale) as session:
+        print(f"desktop session: {session.description}", file=sys.stderr)
+        program = session.start_program(
+            command, extra_env={"QUANVEL_DESKTOP_SESSION": session.description})
+        try:
+            status = program.wait()
+        finally:
+            stop_child(program)
+    return status if status >= 0 else 128 - status
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))
