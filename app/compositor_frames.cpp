@@ -23,11 +23,16 @@ void noteGlobal(void* data, wl_registry* /*registry*/, std::uint32_t /*name*/,
 
 void ignoreRemovedGlobal(void* /*data*/, wl_registry* /*registry*/, std::uint32_t /*name*/) {}
 
-// Whether Qt would start on Wayland: the platform it is told to use, if any,
-// is one of its Wayland ones.
+// Whether Qt would start on Wayland: told to use one of its Wayland
+// platforms, or told nothing in a session that offers a Wayland display or
+// calls itself a Wayland session, as Qt 6.4 chooses. Anywhere else no
+// connection is tried, so nothing is printed about a missing compositor.
 bool mayUseWayland() {
     const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
-    return platform.isEmpty() || platform.startsWith("wayland");
+    if (!platform.isEmpty()) {
+        return platform.startsWith("wayland");
+    }
+    return qEnvironmentVariableIsSet("WAYLAND_DISPLAY") || qgetenv("XDG_SESSION_TYPE") == "wayland";
 }
 
 // Asks the compositor that Qt would connect to, over a short connection of its
