@@ -127,7 +127,8 @@ def describe_stuck(pid: int) -> str:
     if shutil.which("gdb"):
         trace = subprocess.run(["gdb", "-p", str(pid), "-batch", "-ex", "thread apply all bt 12"],
                                capture_output=True, text=True, timeout=60)
-        lines += ["    " + line for line in trace.stdout.splitlines() if line.startswith(("#", "Thread"))]
+        lines += ["    " + line for line in trace.stdout.splitlines()
+                  if line.startswith(("#", "Thread"))]
     return "\n".join(lines)
 
 
