@@ -1,0 +1,206 @@
+# SPDX-License-Identifier: MIT
+"""The compositor's close ends the program, with status 0, every time.
+
+On Wayland, closing the window must end the process whether or not the
+session has a D-Bus session bus (a compositor started by hand from a console
+has none) and whether or not a message box is up. The program is started
+many times, a few at once, in one sway session with a session bus and one
+without; each time its window "Dovarin" alone is closed through the
+compositor, as its close button would, and the process must end within a
+generous time. A single process left running fails the run.
+
+A process that outlives its window does so only when Qt's Wayland reader
+threads fall behind its main thread at the very end, as on a busy machine.
+So that a run here meets that moment every time rather than once in a
+while, each program, once its window (and box) are up, has all its threads
+pinned to one processor and its Wayland reader threads given the idle
+scheduling class: they then run only while the main thread waits. Where this
+runner may not do that, the cases still run, unpinned, and say so.
+
+    python3 tests/e2e/test_close_every_time.py --binary build/app/quanvel
+
+Use Debian's own python3 (/usr/bin/python3)."""
+
+import argparse
+import os
+import shutil
+import subprocess
+import sys
+import time
+from dataclasses import dataclass
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "session"))
+
+from desktop_session import DesktopSession, stop_child, wait_until  # noqa: E402
+
+
+@dataclass(frozen=True)
+class Case:
+    name: str
+    session_bus: bool
+    box_up: bool
+
+
+CASES = [
+    Case("session bus, window alone", session_bus=True, box_up=False),
+    Case("session bus, message box up", session_bus=True, box_up=True),
+    Case("no session bus, window alone", session_bus=False, box_up=False),
+    Case("no session bus, message box up", session_bus=False, box_up=True),
+]
+
+# Programs started at once, and rounds of them, per case.
+PROGRAMS_AT_ONCE = 3
+ROUNDS = 3
+# Far longer than any clean exit takes, sanitizer builds included; a process
+# that has not ended by then has stopped for good.
+EXIT_TIMEOUT = 20.0
+MAP_TIMEOUT = 30.0
+WINDOW_TITLE = "Dovarin"
+BOX_TITLE = "Quanvel"
+# Qt names its Wayland reader threads so; /proc shows the first 15 bytes.
+READER_THREAD_NAME = "WaylandEventThr"
+# wtype uploads a keymap each time it runs and the first key after it can be
+# lost, so each run starts with a key that changes nothing.
+HARMLESS_KEY = "Shift_L"
+
+
+def views_of(session: DesktopSession, pid: int):
+    """The program's toplevels that the compositor has mapped."""
+    def walk(node):
+        if node.get("pid") == pid:
+            yield node
+        for child in node.get("nodes", []) + node.get("floating_nodes", []):
+            yield from walk(child)
+    return list(walk(session.sway_tree()))
+
+
+def view_titled(session: DesktopSession, program: subprocess.Popen, title: str) -> dict:
+    def mapped():
+        if program.poll() is not None:
+            raise AssertionError(f"the program ended with status {program.returncode} "
+                                 f"before its toplevel {title!r} was mapped")
+        return next((view for view in views_of(session, program.pid)
+                     if view.get("name") == title), None)
+    return wait_until(mapped, MAP_TIMEOUT, f"the toplevel {title!r} of process {program.pid}")
+
+
+def put_box_up(session: DesktopSession, program: subprocess.Popen, window: dict) -> None:
+    """A letter in "Operando 1", then Sumar: the box saying that operand 1 is
+    not a number comes up, modal."""
+    session.swaymsg(f"[con_id={window['id']}]", "focus")
+    subprocess.run(["wtype", "-d", "30", "-k", HARMLESS_KEY, "x", "-k", "Tab", "-k", "Tab",
+                    "-k", "space"], env=session.env, check=True)
+    view_titled(session, program, BOX_TITLE)
+
+
+def threads_of(pid: int):
+    """(thread id, name) of each thread of a process."""
+    for entry in os.listdir(f"/proc/{pid}/task"):
+        try:
+            with open(f"/proc/{pid}/task/{entry}/comm", encoding="utf-8") as comm:
+                yield int(entry), comm.read().strip()
+        except FileNotFoundError:
+            continue
+
+
+def starve_readers(pid: int) -> bool:
+    """Pins the process to one processor and lets its Wayland reader threads
+    run only while nothing else there is ready. False if not allowed, or if
+    the process has no such threads."""
+    processor = min(os.sched_getaffinity(0))
+    readers = 0
+    try:
+        for thread, name in threads_of(pid):
+            os.sched_setaffinity(thread, {processor})
+            if name == READER_THREAD_NAME:
+                os.sched_setscheduler(thread, os.SCHED_IDLE, os.sched_param(0))
+                readers += 1
+    except PermissionError:
+        return False
+    return readers > 0
+
+
+def describe_stuck(pid: int) -> str:
+    """What a process that did not end is doing: its threads, and their
+    stacks where gdb is at hand."""
+    lines = [f"    thread {thread} {name}" for thread, name in threads_of(pid)]
+    if shutil.which("gdb"):
+        trace = subprocess.run(["gdb", "-p", str(pid), "-batch", "-ex", "thread apply all bt 12"],
+                               capture_output=True, text=True, timeout=60)
+        lines += ["    " + line for line in trace.stdout.splitlines()
+                  if line.startswith(("#", "Thread"))]
+    return "\n".join(lines)
+
+
+def run_case(session: DesktopSession, binary: str, case: Case, report) -> tuple:
+    """Closes the window up to ROUNDS * PROGRAMS_AT_ONCE times, stopping after
+    the first round with a failure; returns (closes, failures)."""
+    closes = 0
+    failures = 0
+    starved_every_time = True
+    for _ in range(ROUNDS):
+        programs = [session.start_program([binary], stdout=subprocess.DEVNULL,
+                                          stderr=subprocess.DEVNULL)
+                    for _ in range(PROGRAMS_AT_ONCE)]
+        try:
+            windows = [view_titled(session, program, WINDOW_TITLE) for program in programs]
+            if case.box_up:
+                for program, window in zip(programs, windows):
+                    put_box_up(session, program, window)
+            for program in programs:
+                starved_every_time &= starve_readers(program.pid)
+            for window in windows:
+                session.swaymsg(f"[con_id={window['id']}]", "kill")
+            deadline = time.monotonic() + EXIT_TIMEOUT
+            for program in programs:
+                closes += 1
+                try:
+                    status = program.wait(max(0.0, deadline - time.monotonic()))
+                except subprocess.TimeoutExpired:
+                    failures += 1
+                    report(f"  process {program.pid} still runs {EXIT_TIMEOUT:g} s after its "
+                           f"window was closed:\n{describe_stuck(program.pid)}")
+                    continue
+                if status != 0:
+                    failures += 1
+                    report(f"  process {program.pid} ended with status {status}, not 0")
+        finally:
+            for program in programs:
+                stop_child(program)
+        if failures:
+            break
+    if not starved_every_time:
+        report("  (the reader threads could not be slowed down here; the closes ran as started)")
+    return closes, failures
+
+
+def main(arguments) -> int:
+    parser = argparse.ArgumentParser(description=__doc__,
+                                     formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("--binary", required=True)
+    options = parser.parse_args(arguments)
+    binary = os.path.abspath(options.binary)
+
+    def report(line: str) -> None:
+        print(line, flush=True)
+
+    total_closes = 0
+    total_failures = 0
+    started = time.monotonic()
+    for session_bus in (True, False):
+        with DesktopSession("wayland", session_bus=session_bus) as session:
+            report(f"desktop session: {session.description}")
+            for case in (case for case in CASES if case.session_bus == session_bus):
+                closes, failures = run_case(session, binary, case, report)
+                verdict = "ok" if failures == 0 else "FAILED"
+                report(f"{case.name}: {closes - failures} of {closes} closes ended the "
+                       f"program with status 0 ... {verdict}")
+                total_closes += closes
+                total_failures += failures
+    report(f"{total_closes - total_failures} of {total_closes} closes ended the program, "
+           f"in {time.monotonic() - started:.1f} s")
+    return 0 if total_failures == 0 and total_closes > 0 else 1
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))
