@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the program sets up for the whole process, once, at start-up: the
 // application's name, version and desktop identity, the accessible
 // interfaces of the window's own classes, and the face that stands in for the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/close_request_filter.h"
 
 #include <xcb/xcb.h>

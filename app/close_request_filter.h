@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Lets the window system's close request end the program while a message box
 // is up.
 //

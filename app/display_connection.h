@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the user reads when the program cannot open the screen.
 //
 // Qt answers a missing or unreachable display (no DISPLAY or WAYLAND_DISPLAY,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The top-level failure report: what the user sees when a command fails in a
 // way that no command foresees (running out of memory, say). It says so in a
 // message box and then ends the program with a failure status.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program's entry: it creates the adder window, shows it where the window
 // system places new windows, and runs the event loop until the window closes,
 // "Salir" is pressed, or the top-level failure report ends the program.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/spanish_qt_texts.h"
 
 #include <QCoreApplication>

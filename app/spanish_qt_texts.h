@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Makes the texts that Qt itself shows Spanish, like every text of the
 // program: chiefly the text boxes' context menu (Deshacer, Cortar, Copiar,
 // Pegar...). Qt's Spanish translation is built into the program, so it does

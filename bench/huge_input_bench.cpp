@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Times Sumar with a million-digit operand in the real window: from the click
 // on "Sumar" to the message box being shown, measured in-process with
 // QElapsedTimer. The text is set through the widget and painted before the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Throughput of the number handling on a typical operand and on very long
 // ones: the numeric test and the conversion are one linear pass, so long
 // texts should run at memory speed.

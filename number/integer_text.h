@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Number handling for the adder: whether an operand text is a whole number,
 // its exact conversion to a signed 16-bit Integer, the checked sum of two
 // Integers and the decimal text of an Integer.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "number/operand_sum.h"
 
 namespace quanvel::number {

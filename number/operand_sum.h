@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The steps of one addition of two operand texts, in the order the user is
 // told about them: both numeric tests first (operand 1, then operand 2), then
 // the conversion of operand 1, of operand 2, and last the sum. The first step

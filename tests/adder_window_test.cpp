@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The adder window driven as a user drives it: real key presses and mouse
 // clicks on the real widgets, and real modal boxes answered by a watcher.
 

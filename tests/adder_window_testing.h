@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the widget tests of the adder window share: finding a control by its
 // name, running the event loop around an action, and the prompts the program must show, written out
 // here as the user reads them rather than taken from the program.

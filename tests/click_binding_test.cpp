@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The one road from a Click to a command: it runs the command on every press,
 // from the mouse and from the keyboard alike, and stops whatever a command
 // throws before it reaches the event loop.

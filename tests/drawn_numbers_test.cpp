@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the boxes draw, not what they hold: every Integer, the widest ones
 // included, is drawn whole in the 57-pixel boxes, sign and all. The test
 // uses the program's real font and Qt's real styles, and runs at the scale

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The top-level failure report: it tells the user in Spanish, in the
 // program's message box, and then ends the event loop with a failure status.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The adder window under a long run: the same sum clicked ten thousand
 // times, which must leave the heap where it was (and which the sanitizer
 // build's leak checker also watches). Hostile operand texts, typed or pasted,

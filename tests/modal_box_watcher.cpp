@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tests/modal_box_watcher.h"
 
 #include <QAbstractButton>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A test helper that answers the program's modal message boxes the way a user
 // would. While it lives it watches QApplication::activeModalWidget(); each box
 // that comes up is checked to be a QMessageBox, recorded (caption, text, icon,

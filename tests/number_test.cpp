@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The number handling on its own: which texts are numbers, their exact
 // values or overflow, the checked sum, the decimal text, and the order in
 // which an addition reports its failures.

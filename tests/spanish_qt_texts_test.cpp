@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Qt's own texts in the program, such as a text box's context menu, read in
 // Spanish like the rest of it.
 

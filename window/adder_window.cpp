@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "window/adder_window.h"
 
 #include <QAccessibleWidget>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The adder window, frmSuma: the program's only window. It builds its controls
 // from the layout table, binds each button's Click to its command, and runs
 // the three commands. The texts of its three boxes are the program's whole

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program's name as the user reads it in message box captions, its
 // version, and the identifier that desktops know it by (its desktop entry,
 // icon and AppStream data carry the same one).

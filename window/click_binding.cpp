@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "window/click_binding.h"
 
 #include <QAbstractButton>

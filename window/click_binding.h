@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The one road from a button's Click to the command behind it.
 //
 // Mouse clicks and keyboard presses of a button both end in its clicked

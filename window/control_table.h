@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The adder window's controls as data: one row a control, with its kind, its
 // text, its place and size in twips, its tab index and its other settings.
 // The window builds its controls from this table and from nothing else, so the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program's message box: a prompt, one "Aceptar" button and no icon, with
 // the application's title as its caption, modal for the whole application.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "window/normal_window_state.h"
 
 #include <QEvent>

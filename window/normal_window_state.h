@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Keeps a fixed-size top-level window in its normal state.
 //
 // The adder window and the message box have a fixed size, and they do not

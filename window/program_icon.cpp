@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "window/program_icon.h"
 
 #include <QIcon>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program's icon, the same drawing that the desktop entry names, for the
 // window system to show beside the window's caption and in task switchers.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The result box, txtRes: a line edit that only the commands write.
 //
 // It is disabled, read-only and never takes the focus, and it tells screen

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "window/text_box_keys.h"
 
 #include <QContextMenuEvent>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The keyboard manners of the operand boxes that Qt's line edit does not have
 // on its own.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The floor for start-up: a bare Xlib program that maps a 258 x 105 window
 // and then only waits. No toolkit can map a window with less work.
 

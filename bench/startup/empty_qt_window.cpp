@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The toolkit's own floor: a Qt Widgets program that shows an empty 258 x 105
 // window and nothing else. What quanvel takes beyond this is the program's;
 // what this takes beyond the bare Xlib window is Qt's.

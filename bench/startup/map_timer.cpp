@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Times a program's start-up as the user sees it: from just before exec to
 // the X server's MapNotify for the program's first top-level window, then
 // reads the program's resident memory a moment later.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Prints the adder window's layout as JSON, for the end-to-end tests: each
 // control under the name a screen reader gives it (its accessible name, or
 // else its caption), with its place and size in device-independent pixels,

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """Runs the end-to-end cases of the built quanvel binary in a private
 desktop session of their own, on one display server, or the cases about
 starting without one, with none:

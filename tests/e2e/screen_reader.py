@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """The program as a screen reader meets it, read through AT-SPI: the
 application's frame, its controls by their accessible names, their texts,
 which one has the focus, and any message box that is up."""

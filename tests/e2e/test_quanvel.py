@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """The built quanvel binary used as a person uses it, on X11 and on Wayland:
 real keystrokes and pointer clicks through the display server, what the
 window system knows of its windows, and what the window shows read back as a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A libFuzzer target for the number handling. Each input, read as UTF-8 (a
 // byte that does not decode stands for U+FFFD, and encoded surrogates are
 // kept as the lone code units they name), is checked against a reference

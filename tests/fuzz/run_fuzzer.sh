@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Runs the number handling's fuzzer for a bounded time, starting from the
 # seed corpus in the repository. New inputs go to a scratch corpus in the
 # build tree, so the repository is never written to. libFuzzer exits with a

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Checks that the program installs like a desktop program and packages like
 # a Debian one:
 #
