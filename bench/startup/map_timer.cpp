@@ -11,32 +11,12 @@
 // the numbers; the benchmark script does.
 
 #include <X11/Xlib.h>
-#include <fcntl.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <string>
-#include <thread>
 
-namespace {
-
-long residentKilobytes(pid_t pid) {
-    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind("VmRSS:", 0) == 0) {
-            return std::strtol(line.c_str() + 6, nullptr, 10);
-        }
-    }
-    return -1;
-}
-
-}  // namespace
+#include "bench/startup/timed_child.h"
 
 int main(int argc, char* argv[]) {
     if (argc < 3) {
@@ -55,31 +35,18 @@ int main(int argc, char* argv[]) {
     XSync(display, False);
 
     const auto start = std::chrono::steady_clock::now();
-    const pid_t child = fork();
-    if (child == 0) {
-        // The program's own chatter (xcalc warns about missing fonts) is not
-        // part of the table.
-        const int quiet = open("/dev/null", O_WRONLY);
-        dup2(quiet, STDOUT_FILENO);
-        dup2(quiet, STDERR_FILENO);
-        execvp(argv[2], argv + 2);
-        _exit(127);
-    }
+    const pid_t child = quanvel::bench::startQuietly(argv + 2);
     double milliseconds = -1;
     for (;;) {
         XEvent event;
         XNextEvent(display, &event);
         if (event.type == MapNotify && !event.xmap.override_redirect && event.xmap.event == root) {
-            milliseconds =
-                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-                    .count();
+            milliseconds = quanvel::bench::millisecondsSince(start);
             break;
         }
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(settleMilliseconds));
-    const long kilobytes = residentKilobytes(child);
-    kill(child, SIGTERM);
-    waitpid(child, nullptr, 0);
+    const long kilobytes = quanvel::bench::residentKilobytesAfter(child, settleMilliseconds);
+    quanvel::bench::stop(child);
     XCloseDisplay(display);
     std::printf("%.2f %ld\n", milliseconds, kilobytes);
     return 0;

@@ -13,13 +13,10 @@
 // speaks sway's IPC, and it does not judge the numbers; the benchmark script
 // does.
 
-#include <fcntl.h>
 #include <poll.h>
-#include <signal.h>
 #include <sys/socket.h>
 #include <sys/syscall.h>
 #include <sys/un.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -27,11 +24,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <thread>
+
+#include "bench/startup/timed_child.h"
 
 namespace {
 
@@ -139,17 +136,6 @@ int connectToSway() {
     return socket;
 }
 
-long residentKilobytes(pid_t pid) {
-    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind("VmRSS:", 0) == 0) {
-            return std::strtol(line.c_str() + 6, nullptr, 10);
-        }
-    }
-    return -1;
-}
-
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -171,14 +157,7 @@ int main(int argc, char* argv[]) {
     }
 
     const auto start = std::chrono::steady_clock::now();
-    const pid_t child = fork();
-    if (child == 0) {
-        const int quiet = open("/dev/null", O_WRONLY);
-        dup2(quiet, STDOUT_FILENO);
-        dup2(quiet, STDERR_FILENO);
-        execvp(argv[2], argv + 2);
-        _exit(127);
-    }
+    const pid_t child = quanvel::bench::startQuietly(argv + 2);
     // The program's end is an event too, so that a program that never maps a
     // window does not leave this waiting.
     const int childEnded = static_cast<int>(syscall(SYS_pidfd_open, child, 0));
@@ -197,20 +176,16 @@ int main(int argc, char* argv[]) {
         }
         if (event->type == windowEventType && jsonValue(event->payload, "change") == "new" &&
             jsonValue(event->payload, "pid") == std::to_string(child)) {
-            milliseconds =
-                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-                    .count();
+            milliseconds = quanvel::bench::millisecondsSince(start);
             break;
         }
     }
     close(sway);
     long kilobytes = -1;
     if (milliseconds >= 0) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(settleMilliseconds));
-        kilobytes = residentKilobytes(child);
+        kilobytes = quanvel::bench::residentKilobytesAfter(child, settleMilliseconds);
     }
-    kill(child, SIGTERM);
-    waitpid(child, nullptr, 0);
+    quanvel::bench::stop(child);
     if (milliseconds < 0) {
         std::fprintf(stderr, "%s ended before sway mapped a window of it\n", argv[2]);
         return 1;
