@@ -59,19 +59,6 @@ WINDOW_TITLE = "Dovarin"
 BOX_TITLE = "Quanvel"
 # Qt names its Wayland reader threads so; /proc shows the first 15 bytes.
 READER_THREAD_NAME = "WaylandEventThr"
-# wtype uploads a keymap each time it runs and the first key after it can be
-# lost, so each run starts with a key that changes nothing.
-HARMLESS_KEY = "Shift_L"
-
-
-def views_of(session: DesktopSession, pid: int):
-    """The program's toplevels that the compositor has mapped."""
-    def walk(node):
-        if node.get("pid") == pid:
-            yield node
-        for child in node.get("nodes", []) + node.get("floating_nodes", []):
-            yield from walk(child)
-    return list(walk(session.sway_tree()))
 
 
 def view_titled(session: DesktopSession, program: subprocess.Popen, title: str) -> dict:
@@ -79,7 +66,7 @@ def view_titled(session: DesktopSession, program: subprocess.Popen, title: str) 
         if program.poll() is not None:
             raise AssertionError(f"the program ended with status {program.returncode} "
                                  f"before its toplevel {title!r} was mapped")
-        return next((view for view in views_of(session, program.pid)
+        return next((view for view in session.sway_views(program.pid)
                      if view.get("name") == title), None)
     return wait_until(mapped, MAP_TIMEOUT, f"the toplevel {title!r} of process {program.pid}")
 
@@ -88,8 +75,7 @@ def put_box_up(session: DesktopSession, program: subprocess.Popen, window: dict)
     """A letter in "Operando 1", then Sumar: the box saying that operand 1 is
     not a number comes up, modal."""
     session.swaymsg(f"[con_id={window['id']}]", "focus")
-    subprocess.run(["wtype", "-d", "30", "-k", HARMLESS_KEY, "x", "-k", "Tab", "-k", "Tab",
-                    "-k", "space"], env=session.env, check=True)
+    session.wtype("x", "-k", "Tab", "-k", "Tab", "-k", "space")
     view_titled(session, program, BOX_TITLE)
 
 

@@ -12,20 +12,6 @@ import subprocess
 from screenshot import Screenshot
 from screen_reader import wait_for
 
-# A key that changes nothing in the program. wtype uploads a keymap of its own
-# each time it runs, and the first key after that upload can be lost, so each
-# run starts with this one.
-_HARMLESS_KEY = "Shift_L"
-
-
-def _views(node):
-    """Every window in a sway tree, tiled or floating."""
-    if node.get("pid"):
-        yield node
-    for child in node.get("nodes", []) + node.get("floating_nodes", []):
-        yield from _views(child)
-
-
 class WaylandDisplay:
     kind = "wayland"
 
@@ -47,7 +33,7 @@ class WaylandDisplay:
             self._session.set_scale(1)
 
     def views(self, pid: int):
-        return [view for view in _views(self._session.sway_tree()) if view["pid"] == pid]
+        return self._session.sway_views(pid)
 
     def wait_for_window(self, process, scale: float) -> "WaylandWindow":
         """The program's first toplevel, once the compositor has mapped it."""
@@ -58,8 +44,7 @@ class WaylandDisplay:
     # Input, to whatever has the keyboard focus or lies under the point.
 
     def _wtype(self, *arguments: str) -> None:
-        subprocess.run(["wtype", "-d", "30", "-k", _HARMLESS_KEY, *arguments],
-                       env=self._session.env, check=True)
+        self._session.wtype(*arguments)
 
     def type(self, text: str) -> None:
         self._wtype("--", text)

@@ -197,6 +197,24 @@ class DesktopSession:
     def sway_tree(self) -> dict:
         return json.loads(self.swaymsg("-t", "get_tree"))
 
+    def sway_views(self, pid: int) -> list:
+        """The windows of process pid that the compositor has mapped, tiled
+        or floating."""
+        def walk(node):
+            if node.get("pid") == pid:
+                yield node
+            for child in node.get("nodes", []) + node.get("floating_nodes", []):
+                yield from walk(child)
+        return list(walk(self.sway_tree()))
+
+    def wtype(self, *arguments: str) -> None:
+        """Types through the compositor's virtual keyboard (wtype's own
+        arguments). wtype uploads a keymap of its own each time it runs, and
+        the first key after that upload can be lost, so each run starts with
+        a key that changes nothing."""
+        subprocess.run(["wtype", "-d", "30", "-k", "Shift_L", *arguments], env=self.env,
+                       check=True)
+
     # Starting.
 
     def _start(self) -> None:
