@@ -51,13 +51,18 @@ InkColumns inkColumns(const QImage& withText, const QImage& empty) {
 
 QImage picture(QWidget& widget) { return widget.grab().toImage(); }
 
+// Gives twin the look of box: its font, alignment and state.
+void drawLike(const QLineEdit& box, QLineEdit& twin) {
+    twin.setFont(box.font());
+    twin.setAlignment(box.alignment());
+    twin.setEnabled(box.isEnabled());
+    twin.setReadOnly(box.isReadOnly());
+}
+
 // The ink width of text in a box like the given one but wide enough for it.
 int inkWidthUnclipped(const QLineEdit& like, const QString& text) {
     QLineEdit wide;
-    wide.setFont(like.font());
-    wide.setAlignment(like.alignment());
-    wide.setEnabled(like.isEnabled());
-    wide.setReadOnly(like.isReadOnly());
+    drawLike(like, wide);
     wide.resize(400, like.height());
     const QImage empty = picture(wide);
     wide.setText(text);
@@ -69,10 +74,7 @@ void checkDrawnWhole(QLineEdit& box) {
     const QString text = box.text();
     const QImage withText = picture(box);
     QLineEdit emptyTwin;
-    emptyTwin.setFont(box.font());
-    emptyTwin.setAlignment(box.alignment());
-    emptyTwin.setEnabled(box.isEnabled());
-    emptyTwin.setReadOnly(box.isReadOnly());
+    drawLike(box, emptyTwin);
     emptyTwin.resize(box.size());
     const InkColumns drawn = inkColumns(withText, picture(emptyTwin));
     const int whole = inkWidthUnclipped(box, text);
