@@ -5,46 +5,33 @@
 
 #include <QApplication>
 #include <QObject>
-#include <QString>
 #include <QTimer>
 #include <exception>
 
-#include "app/application_setup.h"
-#include "app/close_request_filter.h"
-#include "app/compositor_frames.h"
-#include "app/display_connection.h"
 #include "app/failure_report.h"
 #include "app/spanish_qt_texts.h"
-#include "app/wayland_settle.h"
+#include "platform/display_session.h"
 #include "window/adder_window.h"
+#include "window/application_setup.h"
 
 int main(int argc, char* argv[]) {
     try {
-        // Before the application object: Qt reads the choice once.
-        quanvel::app::preferCompositorFrames();
-        quanvel::app::DisplayConnectionGuard displayConnection;
+        quanvel::platform::DisplaySession displaySession;
         QApplication application(argc, argv);
-        displayConnection.connected();
-        quanvel::app::setUpApplication();
+        const quanvel::platform::OpenDisplay display = displaySession.opened();
+        quanvel::window::setUpApplication();
 
-        int status = 0;
-        {
-            quanvel::window::AdderWindow window;
-            QObject::connect(&window, &quanvel::window::AdderWindow::commandFailed, &window,
-                             [&window] { quanvel::app::reportUnexpectedFailure(&window); });
-            window.show();
-            // Qt's own texts are first needed when the user opens a context
-            // menu; loading them waits until the window is on screen.
-            QTimer::singleShot(0, &application, [&application] {
-                quanvel::app::installSpanishQtTexts(application);
-            });
-            const quanvel::app::CloseRequestFilter closeRequests(window);
-            status = QApplication::exec();
-        }
-        // The window is gone; the compositor hears the last of it before Qt
-        // closes the connection.
-        quanvel::app::settleWaylandConnection();
-        return status;
+        quanvel::window::AdderWindow window;
+        QObject::connect(&window, &quanvel::window::AdderWindow::commandFailed, &window,
+                         [&window] { quanvel::app::reportUnexpectedFailure(&window); });
+        display.endOnCloseRequest(window);
+        window.show();
+        // Qt's own texts are first needed when the user opens a context menu;
+        // loading them waits until the window is on screen.
+        QTimer::singleShot(0, &application,
+                           [&application] { quanvel::app::installSpanishQtTexts(application); });
+        return QApplication::exec();
+        // The window goes first, then the open display, then the application.
     } catch (const std::exception&) {
         // Only the set-up above can get here (the event loop lets nothing
         // through); there is no window left to report in.

@@ -17,7 +17,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "app/application_setup.h"
+#include "window/application_setup.h"
 #include "window/adder_window.h"
 
 namespace {
@@ -47,7 +47,7 @@ private:
 
 int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
-    quanvel::app::setUpApplication();
+    quanvel::window::setUpApplication();
     quanvel::window::AdderWindow window;
     window.show();
     if (!QTest::qWaitForWindowExposed(&window)) {

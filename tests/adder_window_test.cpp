@@ -14,7 +14,7 @@
 #include <QTest>
 #include <QTimer>
 
-#include "app/application_setup.h"
+#include "window/application_setup.h"
 #include "tests/adder_window_testing.h"
 #include "tests/modal_box_watcher.h"
 #include "window/adder_window.h"
@@ -72,7 +72,7 @@ private:
     }
 
 private slots:
-    void initTestCase() { quanvel::app::setUpApplication(); }
+    void initTestCase() { quanvel::window::setUpApplication(); }
 
     void startsEmptyWithTheFocusInTheFirstOperand() {
         AdderWindow window;

@@ -16,7 +16,7 @@
 #include <QStyle>
 #include <QTest>
 
-#include "app/application_setup.h"
+#include "window/application_setup.h"
 #include "tests/adder_window_testing.h"
 #include "window/adder_window.h"
 
@@ -93,7 +93,7 @@ class DrawnNumbersTest final : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { quanvel::app::setUpApplication(); }
+    void initTestCase() { quanvel::window::setUpApplication(); }
 
     void widestIntegersAreDrawnWhole_data() {
         QTest::addColumn<QString>("style");

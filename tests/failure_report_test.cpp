@@ -7,7 +7,7 @@
 #include <QTimer>
 #include <QWidget>
 
-#include "app/application_setup.h"
+#include "window/application_setup.h"
 #include "app/failure_report.h"
 #include "tests/adder_window_testing.h"
 #include "tests/modal_box_watcher.h"
@@ -18,7 +18,7 @@ class FailureReportTest final : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { quanvel::app::setUpApplication(); }
+    void initTestCase() { quanvel::window::setUpApplication(); }
 
     void tellsTheUserThenEndsWithAFailureStatus() {
         QWidget window;

@@ -10,7 +10,7 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "app/application_setup.h"
+#include "window/application_setup.h"
 #include "tests/adder_window_testing.h"
 #include "window/adder_window.h"
 
@@ -21,7 +21,7 @@ class HostileInputTest final : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { quanvel::app::setUpApplication(); }
+    void initTestCase() { quanvel::window::setUpApplication(); }
 
     void tenThousandSumsLeaveNothingBehind() {
         AdderWindow window;

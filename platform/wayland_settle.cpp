@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "app/wayland_settle.h"
+#include "platform/wayland_settle.h"
 
 #include <qpa/qplatformnativeinterface.h>
 #include <wayland-client-core.h>
@@ -8,7 +8,7 @@
 #include <QGuiApplication>
 #include <QLatin1String>
 
-namespace quanvel::app {
+namespace quanvel::platform {
 
 void settleWaylandConnection() {
     if (!QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
@@ -29,4 +29,4 @@ void settleWaylandConnection() {
     wl_display_roundtrip(display);
 }
 
-}  // namespace quanvel::app
+}  // namespace quanvel::platform

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "app/compositor_frames.h"
+#include "platform/compositor_frames.h"
 
 #include <wayland-client.h>
 
@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <cstring>
 
-namespace quanvel::app {
+namespace quanvel::platform {
 namespace {
 
 // The compositor's global for drawing frames on the server side.
@@ -69,4 +69,4 @@ void preferCompositorFrames() {
     }
 }
 
-}  // namespace quanvel::app
+}  // namespace quanvel::platform

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "app/display_connection.h"
+#include "platform/display_connection.h"
 
 #include <QMessageLogContext>
 #include <QString>
@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <vector>
 
-namespace quanvel::app {
+namespace quanvel::platform {
 namespace {
 
 struct HeldMessage {
@@ -17,10 +17,11 @@ struct HeldMessage {
     QString text;
 };
 
-// A message handler is a plain function, so what it needs lives here, for as
-// long as one guard is active.
+// A message handler is a plain function, so what it needs lives here, while
+// the messages are held.
 QtMessageHandler usualHandler = nullptr;
 std::vector<HeldMessage> heldMessages;
+bool holding = false;
 
 void holdOrGiveUp(QtMsgType type, const QMessageLogContext& context, const QString& text) {
     if (type == QtFatalMsg) {
@@ -36,17 +37,19 @@ void holdOrGiveUp(QtMsgType type, const QMessageLogContext& context, const QStri
 
 }  // namespace
 
-DisplayConnectionGuard::DisplayConnectionGuard() {
+void holdQtMessages() {
+    if (holding) {
+        return;
+    }
+    holding = true;
     usualHandler = qInstallMessageHandler(holdOrGiveUp);
 }
 
-DisplayConnectionGuard::~DisplayConnectionGuard() { connected(); }
-
-void DisplayConnectionGuard::connected() {
-    if (!active) {
+void releaseQtMessages() {
+    if (!holding) {
         return;
     }
-    active = false;
+    holding = false;
     qInstallMessageHandler(usualHandler);
     for (const HeldMessage& message : heldMessages) {
         const QByteArray category = message.category.toUtf8();
@@ -56,4 +59,4 @@ void DisplayConnectionGuard::connected() {
     heldMessages.clear();
 }
 
-}  // namespace quanvel::app
+}  // namespace quanvel::platform

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "app/application_setup.h"
+#include "window/application_setup.h"
 
 #include <QAccessible>
 #include <QFont>
@@ -10,7 +10,7 @@
 #include "window/application_identity.h"
 #include "window/control_table.h"
 
-namespace quanvel::app {
+namespace quanvel::window {
 
 void setUpApplication() {
     // The title goes in the application's name, not its display name: Qt
@@ -19,9 +19,9 @@ void setUpApplication() {
     QGuiApplication::setApplicationVersion(QString::fromUtf8(applicationVersion));
     // Lets the desktop match the window to its desktop entry and icon.
     QGuiApplication::setDesktopFileName(QString::fromUtf8(applicationId));
-    QAccessible::installFactory(window::accessibleInterface);
-    QFont::insertSubstitution(QString::fromUtf8(window::largeFontFamily),
-                              QString::fromUtf8(window::largeFontStandIn));
+    QAccessible::installFactory(accessibleInterface);
+    QFont::insertSubstitution(QString::fromUtf8(largeFontFamily),
+                              QString::fromUtf8(largeFontStandIn));
 }
 
-}  // namespace quanvel::app
+}  // namespace quanvel::window

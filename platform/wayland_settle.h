@@ -1,0 +1,18 @@
+// SPDX-License-Identifier: MIT
+// Works around Qt 6.4's Wayland plugin hanging at exit when its reader thread
+// is stopped while holding a prepared read; can go when Qt's clean-up cancels
+// that read itself.
+//
+// One round trip with the compositor once the windows are gone leaves nothing
+// on its way to the process, so Qt's clean-up finds both of its Wayland
+// threads idle. ARCHITECTURE.md tells the race. It does nothing on other
+// platforms and sets no time limit, as Qt's own start-up sets none.
+#pragma once
+
+namespace quanvel::platform {
+
+// Call after the event loop has ended and the windows are destroyed, while
+// the application object still exists.
+void settleWaylandConnection();
+
+}  // namespace quanvel::platform
