@@ -17,8 +17,8 @@
 #include <cstdio>
 #include <vector>
 
-#include "window/application_setup.h"
 #include "window/adder_window.h"
+#include "window/application_setup.h"
 
 namespace {
 

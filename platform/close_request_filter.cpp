@@ -29,7 +29,10 @@ xcb_atom_t internAtom(xcb_connection_t* connection, const char* name) {
 class CloseRequestFilter final : public QObject, public QAbstractNativeEventFilter {
 public:
     CloseRequestFilter(QWidget& window, xcb_atom_t protocols, xcb_atom_t deleteWindow)
-        : QObject(&window), window(window), protocolsAtom(protocols), deleteWindowAtom(deleteWindow) {
+        : QObject(&window),
+          window(window),
+          protocolsAtom(protocols),
+          deleteWindowAtom(deleteWindow) {
         qApp->installNativeEventFilter(this);
     }
     ~CloseRequestFilter() override { qApp->removeNativeEventFilter(this); }

@@ -14,10 +14,10 @@
 #include <QTest>
 #include <QTimer>
 
-#include "window/application_setup.h"
 #include "tests/adder_window_testing.h"
 #include "tests/modal_box_watcher.h"
 #include "window/adder_window.h"
+#include "window/application_setup.h"
 
 using quanvel::testing::control;
 using quanvel::testing::ModalBoxWatcher;

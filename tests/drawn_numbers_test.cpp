@@ -16,9 +16,9 @@
 #include <QStyle>
 #include <QTest>
 
-#include "window/application_setup.h"
 #include "tests/adder_window_testing.h"
 #include "window/adder_window.h"
+#include "window/application_setup.h"
 
 using quanvel::testing::control;
 using quanvel::window::AdderWindow;

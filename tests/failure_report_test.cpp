@@ -7,10 +7,10 @@
 #include <QTimer>
 #include <QWidget>
 
-#include "window/application_setup.h"
 #include "app/failure_report.h"
 #include "tests/adder_window_testing.h"
 #include "tests/modal_box_watcher.h"
+#include "window/application_setup.h"
 
 using quanvel::testing::ModalBoxWatcher;
 

@@ -10,9 +10,9 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "window/application_setup.h"
 #include "tests/adder_window_testing.h"
 #include "window/adder_window.h"
+#include "window/application_setup.h"
 
 using quanvel::testing::control;
 using quanvel::window::AdderWindow;
@@ -46,7 +46,7 @@ private slots:
         QCOMPARE(control<QLineEdit>(window, "txtRes")->text(), QStringLiteral("42"));
         QCOMPARE(window.findChildren<QObject*>().size(), childrenBefore);
         const std::size_t growth = heapAfter > heapBefore ? heapAfter - heapBefore : 0;
-        QVERIFY2(growth < 64 * 1024,
+        QVERIFY2(growth < std::size_t{64} * 1024,
                  qPrintable(QStringLiteral("the heap grew by %1 bytes").arg(growth)));
     }
 };

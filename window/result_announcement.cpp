@@ -4,6 +4,7 @@
 #include <QAccessible>
 #include <QAccessibleObject>
 #include <QWidget>
+#include <utility>
 
 namespace quanvel::window {
 namespace {
@@ -24,12 +25,12 @@ QAccessible::State announcementState(const ResultAnnouncement& announcement) {
 class NotificationAccessible final : public QAccessibleObject {
 public:
     NotificationAccessible(ResultAnnouncement& announcement, QWidget& window, QObject& label,
-                           const QString& name)
+                           QString name)
         : QAccessibleObject(&announcement),
           announcement(announcement),
           window(window),
           label(label),
-          name(name) {}
+          name(std::move(name)) {}
 
     QAccessible::Role role() const override { return QAccessible::Notification; }
     QString text(QAccessible::Text kind) const override {

@@ -12,7 +12,7 @@
 
 int main() {
     using namespace quanvel::window;
-    std::printf("{\"client\": [%d, %d], \"controls\": {", twipsToPixels(clientWidthTwips),
+    std::printf(R"({"client": [%d, %d], "controls": {)", twipsToPixels(clientWidthTwips),
                 twipsToPixels(clientHeightTwips));
     const char* separator = "";
     for (const ControlRow& row : controlTable) {

@@ -137,12 +137,11 @@ if [[ -z "$maintainer" ]]; then
     # and the package it signs goes no further than this check.
     maintainer="Quanvel package check <package-check@quanvel.invalid>"
 fi
+# The "package" preset (no tests), in a build directory of the check's own.
 configure_options=(
+    --preset package
     -G "$(cache_value CMAKE_GENERATOR)"
     -DCMAKE_CXX_COMPILER="$(cache_value CMAKE_CXX_COMPILER)"
-    -DCMAKE_BUILD_TYPE=RelWithDebInfo
-    # CTest's switch, so that no test is built.
-    -DBUILD_TESTING=OFF
     -DQUANVEL_PACKAGE_MAINTAINER="$maintainer"
 )
 
@@ -215,7 +214,7 @@ plugin_package() {
 }
 # names PACKAGE-LIST: the package names in a Depends or Recommends field.
 names() {
-    tr ',|' '\n\n' <<<"$1" | sed 's/^ *//; s/[ (:].*//' | grep -v '^$'
+    tr ',|' '\n' <<<"$1" | sed 's/^ *//; s/[ (:].*//' | grep -v '^$'
 }
 xcb_package="$(plugin_package libqxcb.so)"
 [[ -n "$xcb_package" ]] || fail "no installed package holds Qt's X11 platform plugin"
@@ -241,7 +240,7 @@ check_gzip "$root/usr/share/man/man1/quanvel.1.gz"
 check_manual_page "$root/usr/share/man/man1/quanvel.1.gz" "$version"
 
 echo "-- lintian"
-lintian_options=(--fail-on error,warning --display-info)
+lintian_options=(--fail-on "error,warning" --display-info)
 if ((EUID == 0)); then
     lintian_options+=(--allow-root)
 fi
