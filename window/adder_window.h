@@ -1,26 +1,12 @@
 // SPDX-License-Identifier: MIT
 // The adder window, frmSuma: the program's only window. It builds its controls
-// from the layout table, binds each button's Click to its command, and runs
-// the three commands. The texts of its three boxes are the program's whole
-// state; the window keeps nothing else.
+// from the layout table, runs each button's Click through bindClick to its
+// command, and keeps no state but the texts of its three boxes. Beyond Qt's
+// defaults it adds the operand boxes' key manners and keeps itself out of
+// maximized and fullscreen states.
 //
-// How a Click becomes a result: a mouse click on a button, or Space or Enter
-// while the button has the focus, makes Qt emit the button's clicked signal.
-// bindClick has connected that signal, for every button alike, to a guard that
-// runs the button's command and catches anything the command throws. The Sum
-// command reads the two operand texts, lets the number handling decide the
-// outcome (the sum, or the first check that failed), and then either writes
-// the sum's decimal text into txtRes, and has a screen reader say it, or shows
-// the prompt for that failure in a modal box, leaving every box as it was. A
-// failure that no command foresees is caught by the guard and reported through
-// commandFailed, which the program's entry turns into its top-level failure
-// report.
-//
-// The window does not end the program on a failure itself, and it does not
-// react to resizing, closing, key presses or text changes: Qt's defaults are
-// what the user gets there. What it needs of the whole process (its
-// accessible interfaces, the stand-in for its font) is set up once at start-up
-// by the application, not here.
+// It does not end the program on a failure: it emits commandFailed, and the
+// program's entry reports it. ARCHITECTURE.md follows a Click to its result.
 #pragma once
 
 #include <QWidget>

@@ -1,25 +1,13 @@
 // SPDX-License-Identifier: MIT
-// Says each new result to a screen reader, wherever the keyboard focus is,
-// without drawing anything.
+// Has a screen reader say each new sum, wherever the keyboard focus is,
+// without drawing anything: the result box is disabled and never has the
+// focus, and Qt 6.4 has no call that asks a screen reader to speak (later
+// versions do). It shows a notification named as the result box, whose one
+// label holds the sum; Orca says "notificación Resultado 42".
 //
-// Why it is needed: the result box is disabled and never has the focus, and
-// screen readers read a changed text only in the control that has the focus.
-// Without this, a blind user who presses "Sumar" hears the key and nothing
-// else. Qt 6.4 has no call that asks a screen reader to say a text (later
-// versions of Qt have one). What screen readers do speak, wherever the focus
-// is, is a notification that appears: the way a desktop reports a finished
-// download. So the window owns an object that exists only for assistive
-// technologies: a notification, named as the result box is, with one label
-// that holds the sum, reported shown after every sum. Orca says "notificación
-// Resultado 42"; it also flashes the label's text on a braille display and
-// keeps it in its list of recent notifications, which is why the sum is a
-// label inside the notification rather than the notification's own name.
-//
-// What it deliberately does not do: it is not a widget, so nothing is drawn,
-// nothing can take the focus and the layout stays the table's. It is not
-// among the window's accessible children either: a screen reader's review of
-// the window reads the result box itself, not a second copy of its text. The
-// result box stays what both the eye and the review read; this only speaks.
+// It is not a widget and not among the window's accessible children, so
+// nothing is drawn or focused and a review of the window reads the result box
+// itself. ARCHITECTURE.md says why a notification.
 #pragma once
 
 #include <QObject>
