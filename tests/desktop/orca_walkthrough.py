@@ -3,7 +3,8 @@
 session, uses it from the keyboard as a blind user does, and checks what
 Orca says after each action. What was said is saved as a transcript.
 
-    python3 run_screen_reader.py --binary build/app/quanvel --artifacts build/screen_reader
+    cd tests && python3 -m desktop.orca_walkthrough --binary ../build/app/quanvel \
+        --artifacts ../build/screen_reader
 
 Use Debian's own python3 (/usr/bin/python3): Orca is packaged for it."""
 
@@ -16,11 +17,12 @@ import time
 from dataclasses import dataclass
 from typing import Callable
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, os.path.join(os.path.dirname(HERE), "session"))
+from .orca_speech_log import SpeechLog
+from .session import DesktopSession, start_child, stop_child
+from .waiting import wait_until
+from .x11_driver import X11Display
 
-from desktop_session import DesktopSession, start_child, stop_child  # noqa: E402
-from speech_log import SpeechLog  # noqa: E402
+HERE = os.path.dirname(os.path.abspath(__file__))
 
 # How long Orca's log must be still before an action counts as finished, and
 # how long one action may take at most. A passing step waits only until what
@@ -39,11 +41,11 @@ class Step:
 
 
 def typing(text: str) -> Callable:
-    return lambda desktop: desktop.xdotool("type", "--delay", "60", "--", text)
+    return lambda desktop: desktop.display.type(text, delay_ms=60)
 
 
 def pressing(key: str) -> Callable:
-    return lambda desktop: desktop.xdotool("key", key)
+    return lambda desktop: desktop.display.keys(key)
 
 
 RESULT = "notificación Resultado"
@@ -101,8 +103,10 @@ class Desktop:
     """A blind user's desktop in a private X session: a window manager,
     Orca, and the program, each stopped at the end."""
 
-    def __init__(self, session_env: dict, binary: str, home: str, log_path: str):
-        self.env = dict(session_env, LANGUAGE="es")
+    def __init__(self, session: DesktopSession, binary: str, home: str, log_path: str):
+        self.env = dict(session.env, LANGUAGE="es")
+        # The keyboard, as the end-to-end table types.
+        self.display = X11Display(session)
         self._binary = binary
         self._home = home
         self._log_path = log_path
@@ -132,20 +136,10 @@ class Desktop:
     def stop(self) -> None:
         for process in reversed(self._processes):
             stop_child(process, grace=5.0)
+        self.display.close()
 
     def _wait_for_window_manager(self) -> None:
-        from Xlib import X, display as xdisplay
-
-        connection = xdisplay.Display(self.env["DISPLAY"])
-        try:
-            check = connection.intern_atom("_NET_SUPPORTING_WM_CHECK")
-            deadline = time.monotonic() + STEP_TIMEOUT
-            while connection.screen().root.get_full_property(check, X.AnyPropertyType) is None:
-                if time.monotonic() > deadline:
-                    raise RuntimeError("the window manager did not start")
-                time.sleep(0.05)
-        finally:
-            connection.close()
+        wait_until(self.display.window_manager_runs, STEP_TIMEOUT, "the window manager")
 
     def start_orca(self) -> None:
         prefs = os.path.join(self._home, "orca-prefs")
@@ -153,7 +147,7 @@ class Desktop:
         # speech-dispatcher is not started (the command that would start it
         # fails), so Orca's speech goes nowhere; each utterance is written
         # to its log all the same.
-        self._start([sys.executable, os.path.join(HERE, "start_orca.py"),
+        self._start([sys.executable, os.path.join(HERE, "orca_start.py"),
                      "--prefs", prefs, "--log", self._log_path],
                     env=dict(self.env, SPEECHD_CMD="/bin/false"))
 
@@ -172,9 +166,6 @@ class Desktop:
         if "ASAN_OPTIONS" in env:
             env["ASAN_OPTIONS"] += ":detect_leaks=0"
         self.program = self._start([self._binary], env=env)
-
-    def xdotool(self, *arguments: str) -> None:
-        subprocess.run(["xdotool", *arguments], env=self.env, check=True)
 
 
 def walk(desktop: Desktop, log: SpeechLog, transcript: list, failures: list) -> None:
@@ -233,7 +224,7 @@ def main() -> int:
                           XDG_CACHE_HOME=os.path.join(home, "cache"))
         try:
             with DesktopSession("x11") as session:
-                desktop = Desktop(session.env, binary, home, log_path)
+                desktop = Desktop(session, binary, home, log_path)
                 try:
                     desktop.prepare()
                     walk(desktop, SpeechLog(log_path), transcript, failures)
