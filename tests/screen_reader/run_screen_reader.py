@@ -122,12 +122,29 @@ def coming_back_steps(text: str, what: str) -> list:
     ]
 
 
+# The context menu of an operand box holding a selected text, with text on
+# the clipboard, read entry by entry as Down goes through it and round again.
+# Qt skips the entries that do nothing there (Rehacer, Seleccionar todo).
+# The entry that deletes the selection is not named "Borrar", like the
+# button that empties all three boxes.
+MENU_ENTRIES = ["Deshacer\tControl+Z", "Cortar\tControl+X", "Copiar\tControl+C",
+                "Pegar\tControl+V", "Eliminar", "Deshacer\tControl+Z"]
+
 # The program again, read box by box as a screen reader user checks what
 # they typed.
 BOX_STEPS = [
     Step("the program starts", lambda desktop: desktop.start_program(),
          ["Dovarin marco", "Operando 1 texto"], prerequisite=True),
     *[step for text, what in COMING_BACK_TEXTS for step in coming_back_steps(text, what)],
+    Step("Ctrl+C in Operando 1", pressing("ctrl+c"), []),
+    Step("Shift+F10 in Operando 1", pressing("shift+F10"), []),
+    *[Step("Down", pressing("Down"), [Utterance(entry)]) for entry in MENU_ENTRIES],
+    Step("Escape", pressing("Escape"), ["Operando 1 texto"]),
+    # Qt reports the caret's moves and the text's changes; Orca follows them.
+    Step("End", pressing("End"), []),
+    Step("BackSpace", pressing("BackSpace"), [Utterance("0")]),
+    Step("Left", pressing("Left"), [Utterance("9")]),
+    Step("Home", pressing("Home"), [Utterance("1")]),
     Step("Shift+Tab", pressing("shift+Tab"), ["Salir botón de pulsación"]),
     Step("Space on Salir", pressing("space"), ["espacio"]),
 ]
