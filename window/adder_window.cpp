@@ -17,6 +17,7 @@
 #include "window/control_table.h"
 #include "window/message_box.h"
 #include "window/normal_window_state.h"
+#include "window/operand_box.h"
 #include "window/program_icon.h"
 #include "window/result_announcement.h"
 #include "window/result_box.h"
@@ -48,8 +49,14 @@ QFont largeFont() {
 }
 
 QLineEdit* createTextBox(QWidget& parent, bool enabled) {
-    // A disabled box is one that only the commands write.
-    QLineEdit* box = enabled ? new QLineEdit(&parent) : new ResultBox(&parent);
+    // An enabled box is an operand box, which the user types into; a
+    // disabled one is the result box, which only the commands write.
+    QLineEdit* box = nullptr;
+    if (enabled) {
+        box = new OperandBox(&parent);
+    } else {
+        box = new ResultBox(&parent);
+    }
     // A line edit stops at 32767 characters unless told otherwise; the boxes
     // set no limit, so whatever the user pastes is kept whole.
     box->setMaxLength(std::numeric_limits<int>::max());
@@ -232,6 +239,9 @@ QAccessibleInterface* accessibleInterface(const QString& className, QObject* obj
     if (className == QLatin1String(AdderWindow::staticMetaObject.className()) &&
         object->isWidgetType()) {
         return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Window);
+    }
+    if (QAccessibleInterface* operandBox = accessibleOperandBox(className, object)) {
+        return operandBox;
     }
     return accessibleResultBox(className, object);
 }

@@ -77,6 +77,25 @@ class Application:
         return None
 
 
+    def message_box_frame(self):
+        """The alert that is up, or None."""
+        for window in self.windows():
+            if window.getRole() in (pyatspi.ROLE_ALERT, pyatspi.ROLE_DIALOG) and \
+                    pyatspi.STATE_SHOWING in _states(window):
+                return window
+        return None
+
+    def message_box_prompt(self):
+        """The label that holds the prompt of the alert that is up, or None."""
+        for window in self.windows():
+            if window.getRole() not in (pyatspi.ROLE_ALERT, pyatspi.ROLE_DIALOG):
+                continue
+            for accessible in _descendants(window):
+                if accessible.getRole() == pyatspi.ROLE_LABEL and accessible.name:
+                    return accessible
+        return None
+
+
 def state_names(accessible):
     """The accessible's states as AT-SPI names them ("editable", "focusable"...)."""
     return {pyatspi.stateToString(state) for state in _states(accessible)}

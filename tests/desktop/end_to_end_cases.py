@@ -370,6 +370,55 @@ def overflow_box_and_program_goes_on(test):
     program.wait_for_text("Resultado", "32767")
 
 
+# The prompt where a prompt belongs: a box without an icon starts its text at
+# the layout's margin (11 px in Qt's styles, and a glyph's side bearing), not
+# 32 px in past a column kept for an icon; and it says the longest prompt on
+# one line at every scale.
+PROMPT_MARGIN_AT_MOST = 14
+
+
+def ink_columns_and_bands(image, left: int, top: int, width: int, height: int):
+    """(the leftmost column with ink, how many bands of rows with ink) in a
+    region of a screenshot: each line of text is one band."""
+    def inked(x, y):
+        return sum(image.pixel(x, y)) < 3 * 128
+    columns = [x for x in range(left, left + width)
+               if any(inked(x, y) for y in range(top, top + height))]
+    rows = [any(inked(x, y) for x in range(left, left + width)) for y in range(top, top + height)]
+    bands = sum(1 for y, row in enumerate(rows) if row and (y == 0 or not rows[y - 1]))
+    return (columns[0] if columns else None), bands
+
+
+@case("the prompt starts at the box's margin and takes one line", scales=(1, 2))
+def prompt_layout(test):
+    scale = test.scale
+    program = test.start()
+    program.add("32767", "1")
+    test.assertEqual(program.wait_for_box(), ("Quanvel", SUM_OVERFLOW, ["Aceptar"]))
+    box = wait_until(lambda: program.window.toplevels().get("Quanvel"),
+                     what="the box's own window")
+    prompt = wait_until(program.application.message_box_prompt, what="the prompt's label")
+    # AT-SPI may give logical or device pixels; the box's width says which.
+    logical_width = box.client_size()[0]
+    box_frame = wait_until(lambda: program.application.message_box_frame(),
+                           what="the box's frame")
+    reported_scale = extents_in_window(box_frame)[2] / logical_width
+    x, y, width, height = (round(value * scale / reported_scale)
+                           for value in extents_in_window(prompt))
+
+    def drawn():
+        image = box.screenshot()
+        first_ink, lines = ink_columns_and_bands(image, x, y, width, height)
+        return (image, first_ink, lines) if first_ink is not None else None
+    image, first_ink, lines = wait_until(drawn, what="the prompt to be drawn")
+    image.save_png(os.path.join(_settings["artifacts"],
+                                f"{program.display.kind}-prompt-scale-{scale:g}.png"))
+    test.assertLessEqual(first_ink / scale, PROMPT_MARGIN_AT_MOST,
+                         f"the prompt starts {first_ink / scale:g} logical px into the box")
+    test.assertEqual(lines, 1, f"the prompt takes {lines} lines at scale {scale:g}")
+    program.dismiss_box_with_enter()
+
+
 # Every number drawn whole.
 
 @case("a negative sum is drawn with its minus sign", scales=(1, 2))

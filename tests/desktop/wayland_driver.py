@@ -119,6 +119,11 @@ class WaylandWindow:
         return (view["rect"]["x"] + view["window_rect"]["x"],
                 view["rect"]["y"] + view["window_rect"]["y"])
 
+    def toplevels(self):
+        """All the program's toplevels, by title."""
+        return {view["name"]: WaylandWindow(self._display, view["id"], self._pid)
+                for view in self._display.views(self._pid) if view["name"] is not None}
+
     def toplevel_titles(self):
         """The titles of all the program's toplevels."""
         return sorted(view["name"] for view in self._display.views(self._pid)
