@@ -48,15 +48,10 @@ QFont largeFont() {
     return font;
 }
 
-QLineEdit* createTextBox(QWidget& parent, bool enabled) {
-    // An enabled box is an operand box, which the user types into; a
-    // disabled one is the result box, which only the commands write.
-    QLineEdit* box = nullptr;
-    if (enabled) {
-        box = new OperandBox(&parent);
-    } else {
-        box = new ResultBox(&parent);
-    }
+// Either box kind: the class comes from the kind, the rest is common.
+template <typename Box>
+Box* createTextBox(QWidget& parent) {
+    auto* box = new Box(&parent);
     // A line edit stops at 32767 characters unless told otherwise; the boxes
     // set no limit, so whatever the user pastes is kept whole.
     box->setMaxLength(std::numeric_limits<int>::max());
@@ -169,12 +164,16 @@ AdderWindow::AdderWindow(QWidget* parent)
 QWidget* AdderWindow::createControl(const ControlRow& row) {
     QWidget* control = nullptr;
     switch (row.kind) {
-        case ControlKind::textBox: {
-            QLineEdit* box = createTextBox(*this, row.enabled);
+        case ControlKind::operandBox: {
+            auto* box = createTextBox<OperandBox>(*this);
             box->setText(fromUtf8(row.text));
-            if (row.enabled) {
-                box->installEventFilter(textBoxKeys);
-            }
+            box->installEventFilter(textBoxKeys);
+            control = box;
+            break;
+        }
+        case ControlKind::resultBox: {
+            auto* box = createTextBox<ResultBox>(*this);
+            box->setText(fromUtf8(row.text));
             control = box;
             break;
         }
@@ -193,7 +192,6 @@ QWidget* AdderWindow::createControl(const ControlRow& row) {
     }
     control->setObjectName(fromUtf8(row.name));
     control->setGeometry(toPixels(row.bounds));
-    control->setEnabled(row.enabled);
     if (row.largeFont) {
         control->setFont(largeFont());
     }

@@ -22,6 +22,8 @@ import tempfile
 import unittest
 from dataclasses import dataclass
 
+import pyatspi
+
 from .accessibility_tree import (Application, extents_in_window, role_name, state_names,
                                  text_of)
 from .session import stop_child
@@ -417,6 +419,55 @@ def prompt_layout(test):
                          f"the prompt starts {first_ink / scale:g} logical px into the box")
     test.assertEqual(lines, 1, f"the prompt takes {lines} lines at scale {scale:g}")
     program.dismiss_box_with_enter()
+
+
+# An operand box read item by item through AT-SPI, as a screen reader asks:
+# the character, word, sentence and line at the start, in the middle and at
+# the end, for ASCII, the minus sign U+2212, a digit outside the BMP (two
+# UTF-16 offsets, as Qt counts them) and an empty box. Each text is put in
+# through the box's editable text, as an assistive technology would.
+MINUS_SIGN = "\u2212"
+WIDE_DIGIT = "\U0001D7D8"
+CHARACTER, WORD, SENTENCE, LINE = (pyatspi.TEXT_BOUNDARY_CHAR, pyatspi.TEXT_BOUNDARY_WORD_START,
+                                   pyatspi.TEXT_BOUNDARY_SENTENCE_START,
+                                   pyatspi.TEXT_BOUNDARY_LINE_START)
+NO_ITEM = ("", -1, -1)
+TEXT_ITEMS = {
+    "40000": [
+        (0, CHARACTER, ("4", 0, 1)), (2, CHARACTER, ("0", 2, 3)), (5, CHARACTER, NO_ITEM),
+        (0, WORD, ("40000", 0, 5)), (2, WORD, ("40000", 0, 5)), (5, WORD, ("40000", 0, 5)),
+        (0, SENTENCE, ("40000", 0, 5)), (5, SENTENCE, ("40000", 0, 5)),
+        (0, LINE, ("40000", 0, 5)), (2, LINE, ("40000", 0, 5)), (5, LINE, ("40000", 0, 5)),
+    ],
+    MINUS_SIGN + "32768": [
+        (0, CHARACTER, (MINUS_SIGN, 0, 1)), (3, CHARACTER, ("7", 3, 4)),
+        (0, WORD, (MINUS_SIGN, 0, 1)), (3, WORD, ("32768", 1, 6)), (6, WORD, ("32768", 1, 6)),
+        (3, SENTENCE, (MINUS_SIGN + "32768", 0, 6)),
+        (0, LINE, (MINUS_SIGN + "32768", 0, 6)), (3, LINE, (MINUS_SIGN + "32768", 0, 6)),
+        (6, LINE, (MINUS_SIGN + "32768", 0, 6)),
+    ],
+    "7" + WIDE_DIGIT + "8": [
+        (0, CHARACTER, ("7", 0, 1)), (1, CHARACTER, (WIDE_DIGIT, 1, 3)),
+        (2, CHARACTER, (WIDE_DIGIT, 1, 3)), (3, CHARACTER, ("8", 3, 4)),
+        (2, WORD, ("7" + WIDE_DIGIT + "8", 0, 4)), (4, SENTENCE, ("7" + WIDE_DIGIT + "8", 0, 4)),
+        (0, LINE, ("7" + WIDE_DIGIT + "8", 0, 4)), (4, LINE, ("7" + WIDE_DIGIT + "8", 0, 4)),
+    ],
+    "": [(0, CHARACTER, NO_ITEM), (0, WORD, NO_ITEM), (0, SENTENCE, NO_ITEM), (0, LINE, NO_ITEM)],
+}
+BOUNDARY_NAMES = {CHARACTER: "character", WORD: "word", SENTENCE: "sentence", LINE: "line"}
+
+
+@case("a screen reader reads an operand box item by item at every offset")
+def text_items_through_accessibility(test):
+    program = test.start()
+    box = program.control("Operando 1")
+    for text, rows in TEXT_ITEMS.items():
+        box.queryEditableText().setTextContents(text)
+        program.wait_for_text("Operando 1", text)
+        query = box.queryText()
+        for offset, boundary, expected in rows:
+            with test.subTest(text=text, offset=offset, item=BOUNDARY_NAMES[boundary]):
+                test.assertEqual(tuple(query.getTextAtOffset(offset, boundary)), expected)
 
 
 # Every number drawn whole.
