@@ -6,6 +6,7 @@
 #include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QByteArray>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QObject>
 #include <QWidget>
@@ -69,9 +70,36 @@ private:
     xcb_atom_t deleteWindowAtom;
 };
 
+// The window's close button drawn by the program (drawn_frames.h) closes the
+// window directly, past the modal block: while a box is up that ends the
+// program too, instead of leaving the box alone on screen.
+class CloseWhileBoxUp final : public QObject {
+public:
+    explicit CloseWhileBoxUp(QWidget& window) : QObject(&window), window(window) {
+        window.installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched != &window || event->type() != QEvent::Close) {
+            return false;
+        }
+        const QWidget* modal = QApplication::activeModalWidget();
+        if (modal == nullptr || modal == &window) {
+            return false;
+        }
+        event->ignore();
+        QCoreApplication::exit(0);
+        return true;
+    }
+
+private:
+    const QWidget& window;
+};
+
 }  // namespace
 
 void watchCloseRequests(QWidget& window) {
+    new CloseWhileBoxUp(window);
     const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
     if (x11 == nullptr || x11->connection() == nullptr) {
         return;

@@ -5,8 +5,8 @@
 //
 // While a modal box is up, the X11 close request for the watched window ends
 // the event loop with status 0, as closing the window does at any other time.
-// Without a box up Qt's own handling applies. On other platforms nothing is
-// watched.
+// So does a close of the window by the program's own drawn frame (any
+// platform). Without a box up Qt's own handling applies.
 #pragma once
 
 class QWidget;

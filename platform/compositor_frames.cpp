@@ -36,12 +36,9 @@ bool mayUseWayland() {
 }
 
 // Asks the compositor that Qt would connect to, over a short connection of its
-// own, whether it draws frames. WAYLAND_SOCKET is a connection handed to the
-// program once, which only Qt may take.
+// own, whether it draws frames. (WAYLAND_SOCKET, a connection handed to the
+// program once, is Qt's alone; the caller leaves that case to Qt.)
 bool compositorDrawsFrames() {
-    if (qEnvironmentVariableIsSet("WAYLAND_SOCKET")) {
-        return false;
-    }
     wl_display* display = wl_display_connect(nullptr);
     if (display == nullptr) {
         return false;
@@ -60,13 +57,13 @@ bool compositorDrawsFrames() {
 
 }  // namespace
 
-void preferCompositorFrames() {
-    if (!mayUseWayland() || qEnvironmentVariableIsSet("QT_WAYLAND_DISABLE_WINDOWDECORATION")) {
-        return;
+bool leaveFramesToCompositorOrProgram() {
+    if (!mayUseWayland() || qEnvironmentVariableIsSet("QT_WAYLAND_DISABLE_WINDOWDECORATION") ||
+        qEnvironmentVariableIsSet("WAYLAND_SOCKET")) {
+        return false;
     }
-    if (compositorDrawsFrames()) {
-        qputenv("QT_WAYLAND_DISABLE_WINDOWDECORATION", "1");
-    }
+    qputenv("QT_WAYLAND_DISABLE_WINDOWDECORATION", "1");
+    return !compositorDrawsFrames();
 }
 
 }  // namespace quanvel::platform

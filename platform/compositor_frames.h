@@ -1,18 +1,25 @@
 // SPDX-License-Identifier: MIT
-// Works around Qt 6.4's Wayland plugin loading its OpenGL client-buffer
-// integration (EGL, Mesa, LLVM) only to decide whether it could draw window
-// frames itself; can go when Qt stops loading it for a shared-memory window.
+// Works around two faults of the frame that Qt 6.4's Wayland plugin draws
+// itself where the compositor draws none (GNOME's mutter, Weston): to decide
+// whether it may draw one, it loads its OpenGL client-buffer integration (EGL,
+// Mesa, LLVM: some 54 MB and 100 ms), and its frame always offers maximize,
+// which ends a fixed-size window on Weston with a protocol error and does
+// nothing on mutter. Can go when Qt checks for a frame without loading GL and
+// its frame follows the window's maximize hint.
 //
-// Where the compositor draws the frames (it offers xdg-decoration), Qt is told
-// not to prepare frames of its own (QT_WAYLAND_DISABLE_WINDOWDECORATION),
-// which changes nothing on screen. Elsewhere, when Qt is told to use another
-// platform, or when the variable is already set, nothing changes.
-// bench/README.md has the measurements.
+// Whenever Qt would start on Wayland, Qt is told never to draw frames
+// (QT_WAYLAND_DISABLE_WINDOWDECORATION), and the compositor is asked whether it
+// draws them (it offers xdg-decoration). Where it does not, the program draws
+// its own (drawn_frames.h). When Qt is told to use another platform, when the
+// variable is already set, or when Qt is handed its connection, Qt decides as
+// it would. bench/README.md has the measurements.
 #pragma once
 
 namespace quanvel::platform {
 
 // Call before the application object exists: Qt reads the variable once.
-void preferCompositorFrames();
+// True when Qt, should it start on Wayland, draws no frames and the
+// compositor draws none either, so that the program must draw them.
+[[nodiscard]] bool leaveFramesToCompositorOrProgram();
 
 }  // namespace quanvel::platform

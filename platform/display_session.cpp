@@ -1,15 +1,19 @@
 // SPDX-License-Identifier: MIT
 #include "platform/display_session.h"
 
+#include <QGuiApplication>
+#include <QString>
+
 #include "platform/close_request_filter.h"
 #include "platform/compositor_frames.h"
 #include "platform/display_connection.h"
+#include "platform/drawn_frames.h"
 #include "platform/wayland_settle.h"
 
 namespace quanvel::platform {
 
 DisplaySession::DisplaySession() {
-    preferCompositorFrames();
+    framesMissingOnWayland = leaveFramesToCompositorOrProgram();
     holdQtMessages();
 }
 
@@ -24,11 +28,20 @@ OpenDisplay DisplaySession::opened() {
         open = true;
         releaseQtMessages();
     }
-    return OpenDisplay{};
+    // Qt may have fallen back to another platform whose window manager
+    // draws the frames.
+    return OpenDisplay(framesMissingOnWayland &&
+                       QGuiApplication::platformName().startsWith(QLatin1String("wayland")));
 }
+
+OpenDisplay::OpenDisplay(bool drawFrames)
+    : drawnFrames(drawFrames ? std::make_unique<DrawnFramesScope>() : nullptr) {}
 
 void OpenDisplay::endOnCloseRequest(QWidget& window) const { watchCloseRequests(window); }
 
-OpenDisplay::~OpenDisplay() { settleWaylandConnection(); }
+OpenDisplay::~OpenDisplay() {
+    drawnFrames.reset();
+    settleWaylandConnection();
+}
 
 }  // namespace quanvel::platform

@@ -5,8 +5,11 @@
 // once the application object exists, and the OpenDisplay it gives lives until
 // the program's windows are gone.
 //
-// It does not choose the platform or the display; Qt does. It draws nothing.
+// It does not choose the platform or the display; Qt does. It draws frames
+// only where neither the compositor nor Qt draws them.
 #pragma once
+
+#include <memory>
 
 class QWidget;
 
@@ -31,10 +34,17 @@ public:
 
 private:
     bool open = false;
+    // Qt will draw no frames on Wayland, and the compositor draws none.
+    bool framesMissingOnWayland = false;
 };
+
+class DrawnFramesScope;
 
 // The open display. Declare it after the application object and before the
 // windows, so that it ends after them and before the application object.
+// Where the session draws no window frames (GNOME's mutter and Weston on
+// Wayland), every window and box shown while it lives gets one drawn by the
+// program: caption, minimise where the window has it, close.
 class OpenDisplay final {
 public:
     // Lets the window system's close request for window end the program even
@@ -50,7 +60,9 @@ public:
 
 private:
     friend class DisplaySession;
-    OpenDisplay() = default;
+    explicit OpenDisplay(bool drawFrames);
+
+    std::unique_ptr<DrawnFramesScope> drawnFrames;
 };
 
 }  // namespace quanvel::platform

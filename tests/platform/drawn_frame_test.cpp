@@ -1,0 +1,180 @@
+// SPDX-License-Identifier: MIT
+// The frame the program draws where the compositor draws none, on the real
+// adder window and its real message box: only minimise and close, named for a
+// screen reader and out of the tab order, the client area unchanged below
+// it, and each button doing what it says, a box up or not.
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+
+#include "platform/close_request_filter.h"
+#include "platform/drawn_frames.h"
+#include "platform/drawn_title_bar.h"
+#include "tests/adder_window_testing.h"
+#include "window/adder_window.h"
+#include "window/application_setup.h"
+#include "window/control_table.h"
+
+using quanvel::platform::DrawnFramesScope;
+using quanvel::platform::DrawnTitleBar;
+using quanvel::testing::control;
+using quanvel::testing::runEventLoopWith;
+using quanvel::window::AdderWindow;
+
+namespace {
+
+DrawnTitleBar* titleBar(const QWidget& window) {
+    return window.findChild<DrawnTitleBar*>(QString(), Qt::FindDirectChildrenOnly);
+}
+
+QStringList frameButtonNames(const QWidget& window) {
+    QStringList names;
+    const DrawnTitleBar* bar = titleBar(window);
+    if (bar != nullptr) {
+        for (const QAbstractButton* button : bar->findChildren<QAbstractButton*>()) {
+            names << button->accessibleName();
+        }
+    }
+    return names;
+}
+
+QAbstractButton* frameButton(const QWidget& window, const QString& name) {
+    const DrawnTitleBar* bar = titleBar(window);
+    return bar != nullptr ? bar->findChild<QAbstractButton*>(name) : nullptr;
+}
+
+// Shows the "no numérico" box of the window and runs action once it is up.
+void withBoxUp(AdderWindow& window, const std::function<void(QWidget& box)>& action) {
+    auto* timer = new QTimer(&window);
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, action] {
+        if (QWidget* box = QApplication::activeModalWidget()) {
+            timer->deleteLater();
+            timer->stop();
+            action(*box);
+        }
+    });
+    timer->start(10);
+    control<QLineEdit>(window, "txtOp1")->setText(QStringLiteral("x"));
+    QTest::mouseClick(control<QPushButton>(window, "cmdSum"), Qt::LeftButton);
+}
+
+}  // namespace
+
+class DrawnFrameTest final : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { quanvel::window::setUpApplication(); }
+
+    void windowFrameOffersMinimiseAndCloseOutOfTheTabOrder() {
+        const DrawnFramesScope frames;
+        AdderWindow window;
+        window.show();
+        QVERIFY2(QTest::qWaitForWindowExposed(&window), "the window never showed");
+        QCOMPARE(frameButtonNames(window), (QStringList{"Minimizar", "Cerrar"}));
+        for (const QAbstractButton* button : titleBar(window)->findChildren<QAbstractButton*>()) {
+            QVERIFY2(button->focusPolicy() == Qt::NoFocus,
+                     qPrintable(button->accessibleName() + " takes the keyboard focus"));
+        }
+        // The client area keeps its size and its controls their places in it.
+        const int barHeight = titleBar(window)->height();
+        QCOMPARE(window.size(), QSize(quanvel::window::twipsToPixels(3870),
+                                      quanvel::window::twipsToPixels(1575) + barHeight));
+        QCOMPARE(control<QLineEdit>(window, "txtOp1")->pos(), QPoint(16, 16 + barHeight));
+        // Tab still goes through the window's own controls only.
+        QStringList order;
+        QWidget* focused = control<QLineEdit>(window, "txtOp1");
+        for (int step = 0; step < 6; ++step) {
+            order << focused->objectName();
+            focused = focused->nextInFocusChain();
+            while (focused->focusPolicy() == Qt::NoFocus || !focused->isEnabled()) {
+                focused = focused->nextInFocusChain();
+            }
+        }
+        QCOMPARE(order,
+                 (QStringList{"txtOp1", "txtOp2", "cmdSum", "cmdBorrar", "cmdSalir", "txtOp1"}));
+    }
+
+    void frameButtonsAndTitleBarClicks_data() {
+        QTest::addColumn<QString>("clicked");
+        QTest::addColumn<bool>("doubleClick");
+        QTest::addColumn<bool>("visibleAfter");
+        QTest::addColumn<Qt::WindowStates>("stateAfter");
+        QTest::newRow("Cerrar closes") << "Cerrar" << false << false << Qt::WindowStates{};
+        QTest::newRow("Minimizar minimises")
+            << "Minimizar" << false << true << Qt::WindowStates{Qt::WindowMinimized};
+        QTest::newRow("a double click on the caption leaves the size alone")
+            << "" << true << true << Qt::WindowStates{};
+    }
+
+    void frameButtonsAndTitleBarClicks() {
+        QFETCH(QString, clicked);
+        QFETCH(bool, doubleClick);
+        QFETCH(bool, visibleAfter);
+        QFETCH(Qt::WindowStates, stateAfter);
+        const DrawnFramesScope frames;
+        AdderWindow window;
+        window.show();
+        QVERIFY2(QTest::qWaitForWindowExposed(&window), "the window never showed");
+        if (doubleClick) {
+            QTest::mouseDClick(titleBar(window), Qt::LeftButton, {}, QPoint(40, 10));
+        } else {
+            QAbstractButton* button = frameButton(window, clicked);
+            QVERIFY2(button != nullptr, qPrintable("no frame button " + clicked));
+            QTest::mouseClick(button, Qt::LeftButton);
+        }
+        QTRY_COMPARE(window.isVisible(), visibleAfter);
+        QCOMPARE(window.windowState(), stateAfter);
+    }
+
+    void boxFrameOffersCloseOnlyAndCloseDismissesIt() {
+        // A message box asks for no minimise: it belongs to the window.
+        const DrawnFramesScope frames;
+        AdderWindow window;
+        window.show();
+        QVERIFY2(QTest::qWaitForWindowExposed(&window), "the window never showed");
+        QStringList boxButtons;
+        bool boxBelowBar = false;
+        const int status = runEventLoopWith([&window, &boxButtons, &boxBelowBar] {
+            withBoxUp(window, [&boxButtons, &boxBelowBar](QWidget& box) {
+                boxButtons = frameButtonNames(box);
+                boxBelowBar = box.layout()->geometry().top() >= titleBar(box)->height();
+                QAbstractButton* close = frameButton(box, QStringLiteral("Cerrar"));
+                if (close != nullptr) {
+                    QTest::mouseClick(close, Qt::LeftButton);
+                }
+            });
+            // The box was dismissed and the window is still there.
+            QTimer::singleShot(0, [] { QCoreApplication::exit(7); });
+        });
+        QCOMPARE(boxButtons, (QStringList{"Cerrar"}));
+        QVERIFY2(boxBelowBar, "the box's contents overlap its title bar");
+        QCOMPARE(status, 7);
+        QVERIFY2(window.isVisible(), "dismissing the box closed the window");
+    }
+
+    void windowCloseWhileBoxUpEndsWithStatus0() {
+        const DrawnFramesScope frames;
+        AdderWindow window;
+        quanvel::platform::watchCloseRequests(window);
+        window.show();
+        QVERIFY2(QTest::qWaitForWindowExposed(&window), "the window never showed");
+        const int status = runEventLoopWith([&window] {
+            withBoxUp(window, [&window](QWidget& /*box*/) {
+                // The button's own click, as the frame delivers it past the
+                // modal block.
+                frameButton(window, QStringLiteral("Cerrar"))->click();
+            });
+        });
+        QCOMPARE(status, 0);
+    }
+};
+
+QTEST_MAIN(DrawnFrameTest)
+#include "drawn_frame_test.moc"
