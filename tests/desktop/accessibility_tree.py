@@ -72,7 +72,8 @@ class Application:
                       if a.getRole() == pyatspi.ROLE_LABEL and a.name
                       and pyatspi.STATE_SHOWING in _states(a)]
             buttons = [a.name for a in _descendants(window)
-                       if a.getRole() == pyatspi.ROLE_PUSH_BUTTON]
+                       if a.getRole() == pyatspi.ROLE_PUSH_BUTTON
+                       and a.name not in FRAME_BUTTONS]
             return window.name, " ".join(labels), buttons
         return None
 
@@ -106,9 +107,48 @@ def text_of(accessible) -> str:
     return text.getText(0, text.characterCount)
 
 
+# The accessible names of the buttons of the title bar the program draws
+# where the compositor draws no frames (platform/drawn_title_bar.h).
+FRAME_BUTTONS = ("Minimizar", "Cerrar")
+
+
+def _toplevel_of(accessible):
+    while accessible.parent is not None and \
+            accessible.parent.getRole() != pyatspi.ROLE_APPLICATION:
+        accessible = accessible.parent
+    return accessible
+
+
+def frame_buttons(window):
+    """The buttons of the title bar the program draws on window, by name,
+    left to right; none where the compositor draws the frame."""
+    buttons = [accessible for accessible in _descendants(window)
+               if accessible.getRole() == pyatspi.ROLE_PUSH_BUTTON
+               and accessible.name in FRAME_BUTTONS]
+    return [button.name for button in sorted(
+        buttons, key=lambda button: button.queryComponent().getExtents(
+            pyatspi.WINDOW_COORDS).x)]
+
+
+def drawn_title_bar_height(window) -> int:
+    """The height of the title bar the program draws at the top of window,
+    above its client area; 0 where it draws none."""
+    for accessible in _descendants(window):
+        if accessible.getRole() == pyatspi.ROLE_PUSH_BUTTON and accessible.name == "Cerrar":
+            bar = accessible.parent
+            extents = bar.queryComponent().getExtents(pyatspi.WINDOW_COORDS)
+            if bar != window and extents.y == 0:
+                return extents.height
+    return 0
+
+
 def extents_in_window(accessible):
+    """(x, y, width, height) in the window's client area: below the title bar
+    the program draws, where it draws one."""
     box = accessible.queryComponent().getExtents(pyatspi.WINDOW_COORDS)
-    return (box.x, box.y, box.width, box.height)
+    window = _toplevel_of(accessible)
+    top = drawn_title_bar_height(window) if window != accessible else 0
+    return (box.x, box.y - top, box.width, box.height)
 
 
 def role_name(accessible) -> str:

@@ -3,7 +3,8 @@
 desktop session of their own, on one display server, or the cases about
 starting without one, with none:
 
-    cd tests && python3 -m desktop.end_to_end --display-server {x11|wayland|none}
+    cd tests && python3 -m desktop.end_to_end
+        --display-server {x11|wayland|mutter|kwin|weston|none}
         --binary ../build/app/quanvel --layout-tool ../build/tests/window/layout_json
         --artifacts ../build/e2e [PATTERN...]
 
@@ -16,7 +17,7 @@ import subprocess
 import sys
 import unittest
 
-from .session import DesktopSession
+from .session import KINDS, NESTED, DesktopSession
 
 here = os.path.dirname(os.path.abspath(__file__))
 
@@ -24,7 +25,7 @@ here = os.path.dirname(os.path.abspath(__file__))
 def main() -> int:
     parser = argparse.ArgumentParser(description=__doc__,
                                      formatter_class=argparse.RawDescriptionHelpFormatter)
-    parser.add_argument("--display-server", choices=("x11", "wayland", "none"), required=True)
+    parser.add_argument("--display-server", choices=KINDS + ("none",), required=True)
     parser.add_argument("--binary", required=True)
     parser.add_argument("--layout-tool", required=True,
                         help="prints the window's layout as JSON (tests/window/layout_json.cpp)")
@@ -55,6 +56,8 @@ def main() -> int:
         from . import end_to_end_cases as cases
         if kind == "x11":
             from .x11_driver import X11Display as Display
+        elif kind in NESTED:
+            from .nested_driver import NestedDisplay as Display
         else:
             from .wayland_driver import WaylandDisplay as Display
 

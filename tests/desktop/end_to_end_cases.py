@@ -1,5 +1,6 @@
 # SPDX-License-Identifier: MIT
-"""The built quanvel binary used as a person uses it, on X11 and on Wayland:
+"""The built quanvel binary used as a person uses it, on X11, on sway and on
+the compositors of GNOME (mutter), KDE (KWin) and Weston:
 real keystrokes and pointer clicks through the display server, what the
 window system knows of its windows, and what the window shows read back as a
 screen reader reads it.
@@ -10,7 +11,8 @@ names (the scale is a column: QT_SCALE_FACTOR on X11, the output's scale on
 Wayland). What
 differs between display servers (typing, clicking, reading the title, the
 desktop entry key or the size, the close request, screenshots) lives in the
-drivers, x11_driver.py and wayland_driver.py, never in a case. The few
+drivers, x11_driver.py, wayland_driver.py (sway) and nested_driver.py
+(mutter, KWin, Weston), never in a case. The few
 cases about starting without any display server are rows for NO_DISPLAY,
 run once, outside any session."""
 
@@ -24,8 +26,8 @@ from dataclasses import dataclass
 
 import pyatspi
 
-from .accessibility_tree import (Application, extents_in_window, role_name, state_names,
-                                 text_of)
+from .accessibility_tree import (Application, extents_in_window, frame_buttons, role_name,
+                                 state_names, text_of)
 from .session import stop_child
 from .waiting import wait_until
 
@@ -50,6 +52,15 @@ MWM_FUNC_MINIMIZE, MWM_FUNC_MAXIMIZE, MWM_FUNC_CLOSE = 0x08, 0x10, 0x20
 MWM_DECOR_MINIMIZE, MWM_DECOR_MAXIMIZE = 0x20, 0x40
 
 BOTH = ("x11", "wayland")
+# The compositors nested in an Xvfb; mutter and Weston draw no frames for
+# their clients, so the program draws its own there.
+NESTED = ("mutter", "kwin", "weston")
+EVERY = BOTH + NESTED
+WAYLAND = ("wayland",) + NESTED
+PROGRAM_DRAWS_FRAME = ("mutter", "weston")
+# The nested compositors are started at whole scales only: Weston takes no
+# other, and mutter only with an experimental setting.
+WHOLE_SCALES_ONLY = NESTED
 # The display server named for rows that run with none at all.
 NO_DISPLAY = "none"
 
@@ -75,7 +86,7 @@ class Case:
 CASES = []
 
 
-def case(name: str, on=BOTH, scales=(1,)):
+def case(name: str, on=EVERY, scales=(1,)):
     """Adds the function below it to CASES as a case named name, one row for
     each scale in scales, run on each display server in on. A row at a scale
     other than 1 has the scale in its name."""
@@ -213,7 +224,13 @@ class EndToEndCase(unittest.TestCase):
 def load_cases(display_server: str, patterns=()):
     """The table's rows for one display server, as a unittest suite."""
     suite = unittest.TestSuite()
-    for row in CASES:
+    rows = CASES
+    if display_server in NESTED:
+        # A nested compositor is started again for each new scale.
+        rows = sorted(CASES, key=lambda row: row.scale)
+    for row in rows:
+        if display_server in WHOLE_SCALES_ONLY and row.scale != int(row.scale):
+            continue
         if display_server in row.display_servers and \
                 (not patterns or any(p in row.name for p in patterns)):
             suite.addTest(EndToEndCase(row))
@@ -237,14 +254,15 @@ def window_title_and_client_area(test):
     test.assertEqual(role_name(program.frame), "frame")
 
 
-@case("the window names its desktop entry")
+# The nested compositors tell no outside program a toplevel's app_id.
+@case("the window names its desktop entry", on=BOTH)
 def window_names_desktop_entry(test):
     program = test.start()
     expected = program.window.expected_desktop_entry_key(desktop_entry(), DESKTOP_ID)
     test.assertEqual(program.window.desktop_entry_key(), expected)
 
 
-@case("the window is a native xdg_shell toplevel, not XWayland", on=("wayland",))
+@case("the window is a native xdg_shell toplevel, not XWayland", on=WAYLAND)
 def native_wayland_client(test):
     program = test.start()
     test.assertEqual(program.window.shell(), "xdg_shell")
@@ -516,6 +534,106 @@ def maximize_not_offered(test):
     test.assertTrue(decorations & MWM_DECOR_MINIMIZE)
 
 
+# The frame the program draws where the compositor draws none: a bar of
+# BAR_HEIGHT logical pixels above the client area, Cerrar and Minimizar
+# centred CLOSE_FROM_RIGHT and MINIMISE_FROM_RIGHT from its right end
+# (platform/drawn_title_bar.cpp). Where the compositor draws the frame the
+# program offers none of its own.
+BAR_HEIGHT, CLOSE_FROM_RIGHT, MINIMISE_FROM_RIGHT = 26, 13, 37
+
+
+def click_on_bar(window, what: str, repeat: int = 1) -> None:
+    """A click on the drawn bar of a toplevel (the driver's window): on its
+    "Cerrar", its "Minimizar" or its caption."""
+    width = window.client_size()[0]
+    x = {"Cerrar": width - CLOSE_FROM_RIGHT, "Minimizar": width - MINIMISE_FROM_RIGHT,
+         "caption": 40}[what]
+    window.click(x, -BAR_HEIGHT / 2, repeat)
+
+
+def box_window(program):
+    """The box's own toplevel, once it is on screen."""
+    return wait_until(lambda: program.window.toplevels().get("Quanvel"),
+                      what="the box's own window")
+
+
+@case("the frame offers minimise and close on the window, close on the box, no more",
+      on=WAYLAND)
+def frame_offers_only_what_the_window_does(test):
+    program = test.start()
+    drawn = program.display.kind in PROGRAM_DRAWS_FRAME
+    test.assertEqual(frame_buttons(program.frame), ["Minimizar", "Cerrar"] if drawn else [],
+                     "the buttons of the program's own frame on the window")
+    program.add("abc", "5")
+    test.assertEqual(program.wait_for_box(), ("Quanvel", NOT_NUMERIC_1, ["Aceptar"]))
+    test.assertEqual(frame_buttons(program.application.message_box_frame()),
+                     ["Cerrar"] if drawn else [], "the buttons of the program's own frame "
+                     "on the box")
+    # The client areas keep their size under the drawn bar.
+    test.assertEqual(program.window.client_size(), CLIENT_SIZE)
+    program.dismiss_box_with_enter()
+
+
+@case("every button of the frame and a double click on its title, on the box and on the "
+      "window, leave the program running", on=PROGRAM_DRAWS_FRAME)
+def every_frame_button_leaves_the_program_running(test):
+    program = test.start()
+    program.add("abc", "5")
+    program.wait_for_box()
+    box = box_window(program)
+    click_on_bar(box, "caption", repeat=2)
+    # The double click hands the box to the compositor to move: it is found
+    # again where it is now.
+    wait_until(box.locate, what="the box on screen after the double click",
+               process=program.process)
+    click_on_bar(box, "Cerrar")
+    wait_until(lambda: program.application.message_box() is None, what="the box to close",
+               process=program.process)
+    click_on_bar(program.window, "caption", repeat=2)
+    wait_until(program.window.locate, what="the window on screen after the double click",
+               process=program.process)
+    # The width alone: the compositor may have the window follow the
+    # pointer to where it rests, partly under its cursor.
+    test.assertEqual(program.window.client_size()[0], CLIENT_SIZE[0],
+                     "the double click changed the window's size")
+    click_on_bar(program.window, "Minimizar")
+    wait_until(lambda: program.window.locate() is None, what="the window to leave the screen",
+               process=program.process)
+    test.assertIsNone(program.process.poll(), "the program ended")
+    # Still there, and still adding: the keyboard reaches it through AT-SPI.
+    program.control("Operando 1").queryEditableText().setTextContents("40")
+    program.control("Operando 2").queryEditableText().setTextContents("2")
+    program.control("Sumar").queryAction().doAction(0)
+    program.wait_for_text("Resultado", "42")
+
+
+@case("the frame's close ends the process with status 0", on=PROGRAM_DRAWS_FRAME)
+def frame_close_ends_with_status_0(test):
+    program = test.start()
+    program.type("12")
+    click_on_bar(program.window, "Cerrar")
+    test.assertEqual(program.wait_for_exit(), 0)
+
+
+@case("the frame's close while a box is up ends the process with status 0",
+      on=PROGRAM_DRAWS_FRAME)
+def frame_close_with_box_up_ends_with_status_0(test):
+    program = test.start()
+    program.add("abc", "5")
+    test.assertEqual(program.wait_for_box(), ("Quanvel", NOT_NUMERIC_1, ["Aceptar"]))
+    box = box_window(program)
+    window_left, window_top, window_width, _height = program.window.area
+    close = (window_left + (window_width - CLOSE_FROM_RIGHT * test.scale),
+             window_top - BAR_HEIGHT * test.scale / 2)
+    box_left, box_top, box_width, box_height = box.area
+    if box_left <= close[0] < box_left + box_width and \
+            box_top - BAR_HEIGHT * test.scale <= close[1] < box_top + box_height:
+        raise AssertionError(f"the compositor put the box {box.area} over the window's "
+                             f"close button at {close}")
+    click_on_bar(program.window, "Cerrar")
+    test.assertEqual(program.wait_for_exit(), 0)
+
+
 # The way out.
 
 @case("Salir ends the process with status 0")
@@ -526,7 +644,9 @@ def salir_ends_with_status_0(test):
     test.assertEqual(program.wait_for_exit(), 0)
 
 
-@case("the window system's close ends the process with status 0")
+# Weston has no close of its own for a window it draws no frame for.
+@case("the window system's close ends the process with status 0",
+      on=BOTH + ("mutter", "kwin"))
 def close_request_ends_with_status_0(test):
     program = test.start()
     program.type("12")
@@ -534,7 +654,10 @@ def close_request_ends_with_status_0(test):
     test.assertEqual(program.wait_for_exit(), 0)
 
 
-@case("the window system's close while a box is up ends the process with status 0")
+# mutter's close (Alt+F4) goes to the toplevel with the focus, which is the
+# box while it is up: it closes the box, as it should.
+@case("the window system's close while a box is up ends the process with status 0",
+      on=BOTH + ("kwin",))
 def close_request_with_box_up_ends_with_status_0(test):
     program = test.start()
     program.type("abc")

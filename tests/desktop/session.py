@@ -8,6 +8,13 @@ on either display server:
   with pixman), a session bus unless asked for none, the accessibility bus
   and its registry, and wayvnc on a Unix socket, whose virtual pointer is the
   only pointer a headless seat has.
+- "mutter", "kwin", "weston": GNOME's compositor, KDE's and Weston, each
+  nested in an Xvfb of its own (one output filling it) with XWayland, and the
+  same buses. Programs get WAYLAND_DISPLAY and DISPLAY (XWayland), as those
+  desktops give them; keys and pointer go to the Xvfb (xdotool), which hands
+  them to the compositor as its seat's input, and the Xvfb's screen shows
+  what the compositor draws. A new scale restarts the compositor (not the
+  Xvfb nor the buses): nested, each reads its scale once.
 
 Everything it starts is stopped when the session ends, even when a test
 fails, and each child is also told to stop should the runner itself die.
@@ -15,8 +22,10 @@ fails, and each child is also told to stop should the runner itself die.
 sway refuses to run as root, so when this runs as root the Wayland session
 (compositor, buses, wayvnc and the programs started in it) runs as the
 unprivileged user 65534, in a runtime directory of its own; the runner keeps
-its own user and still reaches every socket. The X11 session runs as the
-runner's user, as a desktop would.
+its own user and still reaches every socket. The X11 session and the nested
+compositors, which do not refuse root, run as the runner's user. Debian's
+kwin_wayland carries a file capability that a container may not exec, so
+the session runs a copy of it without.
 
 As a module:
 
@@ -27,7 +36,7 @@ As a module:
 As a command, from tests/, to run one command inside a session and exit with
 its status:
 
-    python3 -m desktop.session {x11|wayland} [--no-session-bus]
+    python3 -m desktop.session {x11|wayland|mutter|kwin|weston} [--no-session-bus]
         [--scale N] -- COMMAND ARGS...
 
 Use Debian's own python3 (/usr/bin/python3)."""
@@ -38,6 +47,7 @@ import json
 import os
 import shutil
 import signal
+import socket
 import subprocess
 import sys
 import tempfile
@@ -49,6 +59,12 @@ _PR_SET_PDEATHSIG = 1
 UNPRIVILEGED_ID = 65534
 SWAY_OUTPUT = "HEADLESS-1"
 SCREEN_SIZE = (1024, 768)
+KINDS = ("x11", "wayland", "mutter", "kwin", "weston")
+# The compositors nested in an Xvfb.
+NESTED = ("mutter", "kwin", "weston")
+NESTED_SOCKET = "wayland-quanvel"
+# Long enough for a compositor's cold start on a busy 2-core machine.
+NESTED_START_TIMEOUT = 40.0
 
 
 def _die_with_parent() -> None:
@@ -107,14 +123,43 @@ exec printf '%s\\n%s\\n' "$WAYLAND_DISPLAY" "$SWAYSOCK" > {ready}.part && mv {re
 """
 
 
+# Run by KWin and Weston once they take clients: says so, and where.
+_NESTED_READY_SCRIPT = """#!/bin/sh
+printf '%s\\n%s\\n' "$WAYLAND_DISPLAY" "${{DISPLAY:--}}" > {ready}.part && mv {ready}.part {ready}
+{then}
+"""
+
+# Weston with no panel, no screen lock and no on-screen keyboard over the
+# windows; the ready script runs once it is up.
+_WESTON_CONFIG = """[core]
+idle-time=0
+[shell]
+panel-position=none
+locking=false
+[input-method]
+path=/bin/true
+[autolaunch]
+path={ready_script}
+"""
+
+
+def _listens(path: str) -> bool:
+    with socket.socket(socket.AF_UNIX, socket.SOCK_STREAM) as probe:
+        try:
+            probe.connect(path)
+            return True
+        except OSError:
+            return False
+
+
 class DesktopSession:
     """Use as a context manager. env holds what a program needs to join the
     session; start_program starts one there as the session's user."""
 
     def __init__(self, kind: str, *, session_bus: bool = True, scale: float = 1,
                  log_dir: str = None):
-        if kind not in ("x11", "wayland"):
-            raise ValueError(f"kind must be 'x11' or 'wayland', not {kind!r}")
+        if kind not in KINDS:
+            raise ValueError(f"kind must be one of {KINDS}, not {kind!r}")
         if kind == "x11" and scale != 1:
             raise ValueError("the X11 session has no output scale; use QT_SCALE_FACTOR")
         self.kind = kind
@@ -130,6 +175,9 @@ class DesktopSession:
         # The Wayland session's pointer, an RfbPointer; None on X11.
         self.pointer = None
         self.accessibility_bus_address = None
+        # The Xvfb that shows a nested compositor and takes its input.
+        self.xvfb_display = None
+        self._compositor = None
         self._children = []
         self._runtime_dir = None
         self._reachable_copies = {}
@@ -168,12 +216,25 @@ class DesktopSession:
         return start_child(argv, env=env, user=self.user, **popen_options)
 
     def set_scale(self, value: float) -> None:
-        """Sets the Wayland output's scale, as a desktop's display settings do."""
-        if self.kind != "wayland":
-            raise ValueError("only the Wayland session has an output scale")
-        self.swaymsg("output", SWAY_OUTPUT, "scale", f"{value:g}")
+        """Sets the Wayland output's scale, as a desktop's display settings
+        do; a nested compositor is started again at the new scale."""
+        if self.kind == "x11":
+            raise ValueError("the X11 session has no output scale")
+        if self.kind == "wayland":
+            self.swaymsg("output", SWAY_OUTPUT, "scale", f"{value:g}")
+        else:
+            self._children.remove(self._compositor)
+            stop_child(self._compositor)
+            self.scale = value
+            self._start_nested()
         self.scale = value
         self._describe()
+
+    def xdotool(self, *arguments: str) -> None:
+        """Runs xdotool against the Xvfb that takes a nested compositor's
+        input, or against the X11 session's server."""
+        display = self.xvfb_display or self.env["DISPLAY"]
+        subprocess.run(["xdotool", *arguments], env=dict(self.env, DISPLAY=display), check=True)
 
     def swaymsg(self, *arguments: str) -> str:
         """Runs one swaymsg command against this session's compositor."""
@@ -220,10 +281,13 @@ class DesktopSession:
         self.env = env
         if self.kind == "x11":
             self._start_xvfb()
-        else:
+        elif self.kind == "wayland":
             self._start_sway()
         if self.session_bus:
             self._start_buses()
+        if self.kind in NESTED:
+            self.xvfb_display = self._start_xvfb()
+            self._start_nested()
         if self.kind == "wayland":
             self._start_wayvnc()
         self._describe()
@@ -264,8 +328,11 @@ class DesktopSession:
             display = pipe.readline().strip()
         if not display:
             raise RuntimeError("Xvfb did not start")
+        if self.kind != "x11":
+            return f":{display}"
         self.env["DISPLAY"] = f":{display}"
         self.env["XDG_SESSION_TYPE"] = "x11"
+        return self.env["DISPLAY"]
 
     def _start_sway(self) -> None:
         ready = os.path.join(self._runtime_dir, "sway-ready")
@@ -288,6 +355,102 @@ class DesktopSession:
             wayland_display, sway_socket = source.read().split()
         self.env.update(WAYLAND_DISPLAY=wayland_display, SWAYSOCK=sway_socket,
                         XDG_SESSION_TYPE="wayland", XDG_CURRENT_DESKTOP="sway")
+
+    # The nested compositors.
+
+    def _start_nested(self) -> None:
+        for key in ("WAYLAND_DISPLAY", "DISPLAY", "XAUTHORITY"):
+            self.env.pop(key, None)
+        for name in os.listdir(self._runtime_dir):
+            if name.startswith(("wayland-", ".X", ".mutter-X", "ready")):
+                path = os.path.join(self._runtime_dir, name)
+                if not os.path.isdir(path):
+                    os.unlink(path)
+        getattr(self, f"_start_{self.kind}")()
+        self.env["XDG_SESSION_TYPE"] = "wayland"
+
+    def _compositor_alive(self) -> bool:
+        if self._compositor.poll() is not None:
+            raise GaveUp(f"{self.kind} ended with status {self._compositor.returncode}")
+        return True
+
+    def _nested_ready_script(self, then: str = "") -> str:
+        script = os.path.join(self._runtime_dir, "ready.sh")
+        with open(script, "w", encoding="utf-8") as target:
+            target.write(_NESTED_READY_SCRIPT.format(
+                ready=os.path.join(self._runtime_dir, "ready"), then=then))
+        os.chmod(script, 0o755)
+        return script
+
+    def _read_nested_ready(self) -> None:
+        ready = os.path.join(self._runtime_dir, "ready")
+        wait_until(lambda: self._compositor_alive() and os.path.exists(ready),
+                   NESTED_START_TIMEOUT, f"{self.kind} to start")
+        with open(ready, encoding="utf-8") as source:
+            wayland_display, x_display = source.read().split()
+        self.env["WAYLAND_DISPLAY"] = wayland_display
+        if x_display != "-":
+            self.env["DISPLAY"] = x_display
+
+    def _start_mutter(self) -> None:
+        width, height = SCREEN_SIZE
+        # The nested back end's one monitor, its size and its scale.
+        env = dict(self.env, DISPLAY=self.xvfb_display,
+                   MUTTER_DEBUG_DUMMY_MODE_SPECS=f"{width}x{height}",
+                   MUTTER_DEBUG_DUMMY_MONITOR_SCALES=f"{self.scale:g}")
+        log_path = os.path.join(self._runtime_dir, "mutter.log")
+        with open(log_path, "wb") as log:
+            self._compositor = start_child(
+                ["mutter", "--wayland", "--nested", "--wayland-display", NESTED_SOCKET],
+                env=env, stdin=subprocess.DEVNULL, stdout=log, stderr=log)
+        self._children.append(self._compositor)
+        wait_until(lambda: self._compositor_alive() and _listens(
+            os.path.join(self._runtime_dir, NESTED_SOCKET)), NESTED_START_TIMEOUT,
+            "mutter to listen")
+        self.env.update(WAYLAND_DISPLAY=NESTED_SOCKET, XDG_CURRENT_DESKTOP="GNOME")
+
+        # mutter 43 starts XWayland before it takes clients, names its display
+        # in its log and leaves XWayland's cookie in the runtime directory.
+        def x_display():
+            self._compositor_alive()
+            with open(log_path, encoding="utf-8", errors="replace") as source:
+                for line in source:
+                    if "Using public X11 display" in line:
+                        return line.split("display")[1].split(",")[0].strip()
+            return None
+        self.env["DISPLAY"] = wait_until(x_display, NESTED_START_TIMEOUT, "mutter's XWayland")
+        for name in os.listdir(self._runtime_dir):
+            if name.startswith(".mutter-Xwaylandauth"):
+                self.env["XAUTHORITY"] = os.path.join(self._runtime_dir, name)
+
+    def _start_kwin(self) -> None:
+        # KWin and Weston take the nested output's size in logical pixels.
+        width, height = (round(side / self.scale) for side in SCREEN_SIZE)
+        binary = os.path.join(self._runtime_dir, "kwin_wayland")
+        if not os.path.exists(binary):
+            shutil.copyfile(shutil.which("kwin_wayland"), binary)
+            os.chmod(binary, 0o755)
+        self._compositor = self._quiet_child([
+            binary, "--socket", NESTED_SOCKET, "--x11-display", self.xvfb_display,
+            "--width", str(width), "--height", str(height), "--scale", f"{self.scale:g}",
+            "--no-lockscreen", "--no-kactivities", "--xwayland", "--exit-with-session",
+            self._nested_ready_script("exec sleep infinity")],
+            env=dict(self.env, DISPLAY=self.xvfb_display))
+        self._read_nested_ready()
+        self.env["XDG_CURRENT_DESKTOP"] = "KDE"
+
+    def _start_weston(self) -> None:
+        width, height = (round(side / self.scale) for side in SCREEN_SIZE)
+        config = os.path.join(self._runtime_dir, "weston.ini")
+        with open(config, "w", encoding="utf-8") as target:
+            target.write(_WESTON_CONFIG.format(ready_script=self._nested_ready_script()))
+        self._compositor = self._quiet_child([
+            "weston", "--config", config, "--socket", NESTED_SOCKET, "--idle-time=0",
+            "--backend=x11-backend.so", "--use-pixman", f"--width={width}",
+            f"--height={height}", f"--scale={self.scale:g}", "--xwayland"],
+            env=dict(self.env, DISPLAY=self.xvfb_display))
+        self._read_nested_ready()
+        self.env["XDG_CURRENT_DESKTOP"] = "weston"
 
     def _start_buses(self) -> None:
         command = ["dbus-daemon", "--session", "--nofork", "--print-address=1"]
@@ -393,6 +556,12 @@ class DesktopSession:
             width, height = SCREEN_SIZE
             self.description = (f"X11: Xvfb {self.env['DISPLAY']} {width}x{height} at 96 dpi, "
                                 f"{bus}, {who}")
+        elif self.kind in NESTED:
+            width, height = SCREEN_SIZE
+            self.description = (f"{self.kind} nested in Xvfb {self.xvfb_display} "
+                                f"{width}x{height} at scale {self.scale:g}, Wayland "
+                                f"{self.env['WAYLAND_DISPLAY']} with XWayland "
+                                f"{self.env.get('DISPLAY')}, {bus}, {who}")
         else:
             width, height = SCREEN_SIZE
             self.description = (f"Wayland: sway headless {self.env['WAYLAND_DISPLAY']}, "
@@ -402,10 +571,10 @@ class DesktopSession:
 
 def main(arguments) -> int:
     parser = argparse.ArgumentParser(
-        usage="%(prog)s {x11,wayland} [--no-session-bus] [--scale N] -- COMMAND [ARGUMENTS...]",
+        usage="%(prog)s {x11,wayland,mutter,kwin,weston} [--no-session-bus] [--scale N] -- COMMAND [ARGUMENTS...]",
         description="Runs one command inside a private desktop session and exits with its "
                     "status.")
-    parser.add_argument("kind", choices=("x11", "wayland"))
+    parser.add_argument("kind", choices=KINDS)
     parser.add_argument("--no-session-bus", action="store_true")
     parser.add_argument("--scale", type=float, default=1, help="the Wayland output's scale")
     if "--" not in arguments:

@@ -16,7 +16,7 @@
 #include "platform/close_request_filter.h"
 #include "platform/drawn_frames.h"
 #include "platform/drawn_title_bar.h"
-#include "tests/adder_window_testing.h"
+#include "tests/window/adder_window_testing.h"
 #include "window/adder_window.h"
 #include "window/application_setup.h"
 #include "window/control_table.h"

@@ -1,0 +1,251 @@
+# SPDX-License-Identifier: MIT
+"""The end-to-end cases' view of GNOME's compositor (mutter), KWin or Weston
+nested in an Xvfb (session.py): keys and pointer clicks go to the Xvfb with
+xdotool, and the compositor hands them to the program as its seat's input.
+None of the three tells an outside program where a window is, so a window
+is found on the Xvfb's screen: its client area is the one rectangle of the
+window colour of Qt's Fusion style whose size is that of the toplevel named
+by the program's accessible tree. A frame drawn above it, by the compositor
+(KWin) or by the program (mutter, Weston), is not part of it. The title is
+the accessible frame's name, which is the toplevel's title the program
+sets; whether the program is a native Wayland client is read from the
+libraries it has mapped. The compositor's close is its own keyboard binding
+on mutter (Alt+F4, to the toplevel that has the focus) and a KWin script on
+KWin; Weston has none. Sizes and positions that the cases see are logical:
+screen pixels divided by the compositor's scale."""
+
+import os
+import re
+import subprocess
+import tempfile
+
+from Xlib import X, display as xdisplay
+
+from .screenshot import Screenshot
+from .session import SCREEN_SIZE
+from .waiting import wait_until
+
+# The window colour of Qt's Fusion style, which the client areas are filled
+# with, and the shortest run of it, in logical pixels, taken for a client area
+# rather than for a stretch of a control.
+CLIENT_COLOUR = (239, 239, 239)
+SHORTEST_RUN = 150
+_RUN = re.compile(rb"(?:\xef\xef\xef.){%d,}" % SHORTEST_RUN, re.DOTALL)
+
+# A KWin script that closes the toplevels with one caption, as KWin's own
+# close does: xdg_toplevel.close to that toplevel alone.
+_KWIN_CLOSE_SCRIPT = """for (const window of workspace.clientList()) {
+    if (window.caption === %s && window.pid === %d) { window.closeWindow(); }
+}
+"""
+
+
+class NestedDisplay:
+    def __init__(self, session):
+        self._session = session
+        self.kind = session.kind
+        self._connection = xdisplay.Display(session.xvfb_display)
+
+    def close(self) -> None:
+        self._connection.close()
+
+    def start_program(self, argv, scale: float, extra_env: dict):
+        """Starts the program as the desktop starts one (WAYLAND_DISPLAY and
+        DISPLAY set, nothing choosing Qt's platform), the compositor started
+        again first if it runs at another scale."""
+        if scale != self._session.scale:
+            self._session.set_scale(scale)
+        return self._session.start_program(argv, extra_env=extra_env)
+
+    def program_ended(self, scale: float) -> None:
+        """Keeps the scale: starting the compositor again costs seconds, so
+        the rows run in order of their scale (end_to_end.py)."""
+
+    def wait_for_window(self, process, scale: float) -> "NestedWindow":
+        """The program's window, once it is on screen."""
+        from .accessibility_tree import Application
+        application = Application.wait_for_pid(process.pid, 30.0)
+        window = NestedWindow(self, application, process, "Dovarin")
+        wait_until(window.locate, 20.0, "the program's window on screen", process=process)
+        return window
+
+    # The screen.
+
+    def _grab(self):
+        """The Xvfb's whole screen, which shows the compositor's output, as
+        (width, height, 32-bit BGRX pixels)."""
+        root = self._connection.screen().root
+        geometry = root.get_geometry()
+        data = root.get_image(0, 0, geometry.width, geometry.height, X.ZPixmap,
+                              0xFFFFFFFF).data
+        return geometry.width, geometry.height, data
+
+    def screenshot(self, x: int, y: int, width: int, height: int) -> Screenshot:
+        """A region of the screen, in screen pixels."""
+        screen_width, _screen_height, data = self._grab()
+        rgb = bytearray(width * height * 3)
+        for row in range(height):
+            start = ((y + row) * screen_width + x) * 4
+            pixels = data[start:start + width * 4]
+            line = row * width * 3
+            rgb[line:line + width * 3:3] = pixels[2::4]
+            rgb[line + 1:line + width * 3:3] = pixels[1::4]
+            rgb[line + 2:line + width * 3:3] = pixels[0::4]
+        return Screenshot(width, height, bytes(rgb))
+
+    def client_areas(self):
+        """Every client area on screen as (x, y, width, height) in screen
+        pixels, top to bottom: a rectangle of the window colour, at least
+        SHORTEST_RUN logical pixels wide, whose left column and top row are
+        whole (the program's windows keep a margin there)."""
+        screen_width, screen_height, data = self._grab()
+        scale = self._session.scale
+        colour = bytes(reversed(CLIENT_COLOUR))
+
+        def client_colour(x, y):
+            offset = (y * screen_width + x) * 4
+            return data[offset:offset + 3] == colour
+        areas = []
+        for y in range(screen_height):
+            row = data[y * screen_width * 4:(y + 1) * screen_width * 4]
+            for match in _RUN.finditer(row):
+                left, width = match.start() // 4, (match.end() - match.start()) // 4
+                if match.start() % 4 or width < SHORTEST_RUN * scale or any(
+                        ax <= left < ax + aw and ay <= y < ay + ah for ax, ay, aw, ah in areas):
+                    continue
+                height = 0
+                while y + height < screen_height and client_colour(left, y + height):
+                    height += 1
+                if height >= 40 * scale:
+                    areas.append((left, y, width, height))
+        return areas
+
+    # Input, to whatever has the keyboard focus or lies under the point.
+
+    def type(self, text: str) -> None:
+        self._session.xdotool("type", "--delay", "30", "--", text)
+
+    def keys(self, *keys: str) -> None:
+        self._session.xdotool("key", "--delay", "30", *keys)
+
+    def click(self, x: int, y: int, repeat: int = 1) -> None:
+        """A left click at (x, y) in screen pixels. The pointer leaves the
+        compositor's window first and enters it again (Weston's X11 back end
+        hears of the pointer only when it enters), and afterwards rests in
+        the screen's top left corner, so that the cursor the compositor draws stays
+        off the windows."""
+        width, height = SCREEN_SIZE
+        self._session.xdotool("mousemove", "--sync", str(width - 4), str(height - 8))
+        self._session.xdotool("mousemove", "--sync", "1", "1")
+        self._session.xdotool("mousemove", "--sync", str(x), str(y))
+        self._session.xdotool("click", "--repeat", str(repeat), "--delay", "120", "1")
+        self._session.xdotool("mousemove", "--sync", "1", "1")
+
+    def close_by_compositor(self, window: "NestedWindow") -> None:
+        if self.kind == "mutter":
+            self.keys("alt+F4")
+        elif self.kind == "kwin":
+            with tempfile.NamedTemporaryFile("w", suffix=".js", delete=False) as script:
+                script.write(_KWIN_CLOSE_SCRIPT % (repr(window.name), window.pid))
+            try:
+                reply = subprocess.run(
+                    ["dbus-send", "--session", "--print-reply", "--dest=org.kde.KWin",
+                     "/Scripting", "org.kde.kwin.Scripting.loadScript",
+                     f"string:{script.name}"], env=self._session.env, capture_output=True,
+                    text=True, check=True).stdout
+                number = reply.split()[-1]
+                subprocess.run(["dbus-send", "--session", "--print-reply",
+                                "--dest=org.kde.KWin", f"/Scripting/Script{number}",
+                                "org.kde.kwin.Script.run"], env=self._session.env,
+                               capture_output=True, check=True)
+            finally:
+                os.unlink(script.name)
+        else:
+            raise AssertionError(f"{self.kind} has no close of its own for a toplevel")
+
+
+class NestedWindow:
+    """One of the program's toplevels: its accessible frame, and where its
+    client area was last found on screen."""
+
+    def __init__(self, display: NestedDisplay, application, process, name: str,
+                 known_areas=()):
+        self._display = display
+        self._application = application
+        self._process = process
+        self.pid = process.pid
+        self.name = name
+        self.scale = display._session.scale
+        self.area = None
+        # Client areas that belong to the program's other toplevels.
+        self._known_areas = list(known_areas)
+
+    def _accessible(self):
+        for window in self._application.windows():
+            if window.name == self.name:
+                return window
+        return None
+
+    def locate(self):
+        """Finds the client area on screen again (after a move, say); None
+        while it is not there."""
+        accessible = self._accessible()
+        if accessible is None:
+            return None
+        extents = accessible.queryComponent().getExtents(0)
+        candidates = [area for area in self._display.client_areas()
+                      if area[:2] not in [known[:2] for known in self._known_areas]]
+        for area in candidates:
+            logical_width = area[2] / self.scale
+            if abs(logical_width - extents.width) <= 1 or \
+                    abs(area[2] - extents.width) <= 1:
+                self.area = area
+                return area
+        return None
+
+    def _area(self):
+        return self.area or wait_until(self.locate, what=f"{self.name!r} on screen")
+
+    def title(self) -> str:
+        accessible = self._accessible()
+        return accessible.name if accessible is not None else None
+
+    def shell(self) -> str:
+        """"xdg_shell" when the program draws through Qt's Wayland plugin,
+        "xwayland" when it fell back to X11."""
+        with open(f"/proc/{self.pid}/maps", encoding="utf-8") as maps:
+            return "xdg_shell" if "libqwayland" in maps.read() else "xwayland"
+
+    def client_size(self):
+        _x, _y, width, height = self._area()
+        return (round(width / self.scale), round(height / self.scale))
+
+    def toplevels(self):
+        """The program's toplevels on screen, by title."""
+        windows = {}
+        for accessible in self._application.windows():
+            if accessible.name == self.name:
+                windows[self.name] = self
+                continue
+            other = NestedWindow(self._display, self._application, self._process,
+                                 accessible.name, known_areas=[self._area()])
+            if other.locate() is not None:
+                windows[accessible.name] = other
+        return windows
+
+    def toplevel_titles(self):
+        return sorted(self.toplevels())
+
+    def click(self, x: float, y: float, repeat: int = 1) -> None:
+        """A left click at (x, y) in the client area's logical pixels; the
+        bar drawn above it lies at negative y."""
+        left, top, _width, _height = self._area()
+        self._display.click(left + round(x * self.scale), top + round(y * self.scale), repeat)
+
+    def request_close(self) -> None:
+        """The compositor's own close of this toplevel."""
+        self._display.close_by_compositor(self)
+
+    def screenshot(self) -> Screenshot:
+        """What the client area shows, in screen pixels."""
+        return self._display.screenshot(*self._area())
