@@ -363,7 +363,11 @@ def click_on_borrar_empties(test):
 
 # The message boxes.
 
-@case("a non-numeric operand is named in a box of its own, dismissed with Enter")
+# On KWin the narrow box sits over the window, and its Breeze title bar is of
+# the window colour: the driver cannot tell the box's client area from the
+# window's on screen (the prompt row finds the wider overflow box there).
+@case("a non-numeric operand is named in a box of its own, dismissed with Enter",
+      on=BOTH + ("mutter", "weston"))
 def non_numeric_operand_box(test):
     program = test.start()
     program.add("abc", "5")

@@ -148,15 +148,14 @@ class NestedDisplay:
             with tempfile.NamedTemporaryFile("w", suffix=".js", delete=False) as script:
                 script.write(_KWIN_CLOSE_SCRIPT % (repr(window.name), window.pid))
             try:
-                reply = subprocess.run(
+                subprocess.run(
                     ["dbus-send", "--session", "--print-reply", "--dest=org.kde.KWin",
                      "/Scripting", "org.kde.kwin.Scripting.loadScript",
                      f"string:{script.name}"], env=self._session.env, capture_output=True,
-                    text=True, check=True).stdout
-                number = reply.split()[-1]
+                    text=True, check=True)
                 subprocess.run(["dbus-send", "--session", "--print-reply",
-                                "--dest=org.kde.KWin", f"/Scripting/Script{number}",
-                                "org.kde.kwin.Script.run"], env=self._session.env,
+                                "--dest=org.kde.KWin", "/Scripting",
+                                "org.kde.kwin.Scripting.start"], env=self._session.env,
                                capture_output=True, check=True)
             finally:
                 os.unlink(script.name)
