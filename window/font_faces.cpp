@@ -46,7 +46,7 @@ std::optional<QString> matchedFamily(const QString& family) {
 
 QString largeFontRequest() {
     for (const char* family : {largeFontFamily, largeFontStandIn}) {
-        const QString name = QString::fromUtf8(family);
+        QString name = QString::fromUtf8(family);
         if (QFontDatabase::hasFamily(name)) {
             return name;
         }
