@@ -4,6 +4,11 @@
 // Pegar...). Qt's Spanish translation is built into the program, so it does
 // not depend on the user's locale or on translation files being installed.
 //
+// One of Qt's Spanish texts is the program's own: the context menu's entry
+// that deletes the selection reads "&Eliminar", not Qt's "Borrar", which is
+// the name of the button that empties all three boxes. A user who hears the
+// menu must not hear two actions under one name.
+//
 // It does not translate the program's own texts, which are written in
 // Spanish where they are used.
 #pragma once

@@ -18,6 +18,7 @@
 #include "window/font_faces.h"
 #include "window/message_box.h"
 #include "window/normal_window_state.h"
+#include "window/operand_box.h"
 #include "window/program_icon.h"
 #include "window/result_announcement.h"
 #include "window/result_box.h"
@@ -48,9 +49,10 @@ QFont largeFont() {
     return font;
 }
 
-QLineEdit* createTextBox(QWidget& parent, bool enabled) {
-    // A disabled box is one that only the commands write.
-    QLineEdit* box = enabled ? new QLineEdit(&parent) : new ResultBox(&parent);
+// Either box kind: the class comes from the kind, the rest is common.
+template <typename Box>
+Box* createTextBox(QWidget& parent) {
+    auto* box = new Box(&parent);
     // A line edit stops at 32767 characters unless told otherwise; the boxes
     // set no limit, so whatever the user pastes is kept whole.
     box->setMaxLength(std::numeric_limits<int>::max());
@@ -164,12 +166,16 @@ AdderWindow::AdderWindow(QWidget* parent)
 QWidget* AdderWindow::createControl(const ControlRow& row, const QFont& large) {
     QWidget* control = nullptr;
     switch (row.kind) {
-        case ControlKind::textBox: {
-            QLineEdit* box = createTextBox(*this, row.enabled);
+        case ControlKind::operandBox: {
+            auto* box = createTextBox<OperandBox>(*this);
             box->setText(fromUtf8(row.text));
-            if (row.enabled) {
-                box->installEventFilter(textBoxKeys);
-            }
+            box->installEventFilter(textBoxKeys);
+            control = box;
+            break;
+        }
+        case ControlKind::resultBox: {
+            auto* box = createTextBox<ResultBox>(*this);
+            box->setText(fromUtf8(row.text));
             control = box;
             break;
         }
@@ -188,7 +194,6 @@ QWidget* AdderWindow::createControl(const ControlRow& row, const QFont& large) {
     }
     control->setObjectName(fromUtf8(row.name));
     control->setGeometry(toPixels(row.bounds));
-    control->setEnabled(row.enabled);
     if (row.largeFont) {
         control->setFont(large);
     }
@@ -234,6 +239,9 @@ QAccessibleInterface* accessibleInterface(const QString& className, QObject* obj
     if (className == QLatin1String(AdderWindow::staticMetaObject.className()) &&
         object->isWidgetType()) {
         return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Window);
+    }
+    if (QAccessibleInterface* operandBox = accessibleOperandBox(className, object)) {
+        return operandBox;
     }
     return accessibleResultBox(className, object);
 }

@@ -50,8 +50,8 @@ private:
     ResultAnnouncement* resultAnnouncement = nullptr;
 };
 
-// The accessible interfaces of the window's own classes (the frame and the
-// result box), for the application's accessibility factory; nullptr for any
+// The accessible interfaces of the window's own classes (the frame, the
+// operand boxes and the result box), for the application's accessibility factory; nullptr for any
 // other class.
 [[nodiscard]] QAccessibleInterface* accessibleInterface(const QString& className, QObject* object);
 

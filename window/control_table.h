@@ -27,7 +27,10 @@ struct TwipRect {
     int height;
 };
 
-enum class ControlKind { textBox, label, button };
+// The kind picks the widget class. Both box kinds are single-line text
+// boxes: an operand box is enabled and typed into; the result box is
+// disabled, and only the commands write it.
+enum class ControlKind { operandBox, resultBox, label, button };
 
 struct ControlRow {
     std::string_view name;
@@ -35,7 +38,6 @@ struct ControlRow {
     std::string_view text;  // UTF-8
     TwipRect bounds;
     int tabIndex;
-    bool enabled = true;
     // Text boxes and labels use the window's 12-point face; buttons keep the
     // platform's default font.
     bool largeFont = false;
@@ -63,18 +65,18 @@ inline constexpr int clientHeightTwips = 1575;
 // Rows are in tab-index order: the order of creation is the focus order.
 // clang-format off
 inline constexpr std::array<ControlRow, 8> controlTable{{
-    {.name = "txtOp1", .kind = ControlKind::textBox, .text = "",
+    {.name = "txtOp1", .kind = ControlKind::operandBox, .text = "",
      .bounds = {240, 240, 855, 450}, .tabIndex = 0, .largeFont = true,
      .accessibleName = "Operando 1"},
-    {.name = "txtOp2", .kind = ControlKind::textBox, .text = "",
+    {.name = "txtOp2", .kind = ControlKind::operandBox, .text = "",
      .bounds = {1440, 240, 855, 450}, .tabIndex = 1, .largeFont = true,
      .accessibleName = "Operando 2"},
     {.name = "Label1", .kind = ControlKind::label, .text = "+",
      .bounds = {1200, 360, 255, 375}, .tabIndex = 2, .largeFont = true},
     {.name = "Label2", .kind = ControlKind::label, .text = "=",
      .bounds = {2400, 360, 255, 375}, .tabIndex = 3, .largeFont = true},
-    {.name = "txtRes", .kind = ControlKind::textBox, .text = "",
-     .bounds = {2760, 240, 855, 450}, .tabIndex = 4, .enabled = false, .largeFont = true,
+    {.name = "txtRes", .kind = ControlKind::resultBox, .text = "",
+     .bounds = {2760, 240, 855, 450}, .tabIndex = 4, .largeFont = true,
      .accessibleName = "Resultado"},
     {.name = "cmdSum", .kind = ControlKind::button, .text = "Sumar",
      .bounds = {240, 960, 975, 375}, .tabIndex = 5},

@@ -2,7 +2,9 @@
 #include "window/message_box.h"
 
 #include <QAbstractButton>
+#include <QGridLayout>
 #include <QIcon>
+#include <QLabel>
 #include <QMessageBox>
 #include <QString>
 
@@ -10,6 +12,33 @@
 #include "window/normal_window_state.h"
 
 namespace quanvel::window {
+namespace {
+
+// Lays the prompt out as a box without an icon should: from the layout's own
+// left margin, on one line. Both changes are to Qt's laid-out box, so they are
+// made once, before the box is shown, and hold because the box keeps its icon,
+// its texts and its buttons from then on.
+void fitPromptToText(QMessageBox& box) {
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    auto* prompt = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    if (grid == nullptr || prompt == nullptr) {
+        return;  // laid out otherwise; Qt's layout is left as it is
+    }
+    // Workaround: Qt 6.4's QMessageBox keeps a 15 px icon column without an icon; drop if it stops.
+    for (int index = 0; index < grid->count(); ++index) {
+        if (QSpacerItem* indent = grid->itemAt(index)->spacerItem()) {
+            grid->removeItem(indent);
+            delete indent;
+            break;
+        }
+    }
+    grid->removeWidget(prompt);
+    grid->addWidget(prompt, 0, 0, 1, grid->columnCount());
+    // Workaround: Qt 6.4's QMessageBox wraps at half the screen's width; drop if Qt stops that.
+    prompt->setMinimumWidth(prompt->sizeHint().width());
+}
+
+}  // namespace
 
 void showMessage(QWidget* parent, const QString& prompt) {
     QMessageBox box(QMessageBox::NoIcon, QString::fromUtf8(applicationTitle), prompt,
@@ -19,6 +48,7 @@ void showMessage(QWidget* parent, const QString& prompt) {
     accept->setText(QStringLiteral("Aceptar"));
     // Some styles put a stock icon on dialog buttons; the box shows none.
     accept->setIcon(QIcon());
+    fitPromptToText(box);
     // While the box is up no window of the program takes input, so no second
     // command can start under the first one.
     box.setWindowModality(Qt::ApplicationModal);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Qt's own texts in the program, such as a text box's context menu, read in
-// Spanish like the rest of it.
+// Spanish like the rest of it, with the entry that deletes the selection
+// named apart from the Borrar button.
 
 #include <QAction>
 #include <QApplication>
@@ -30,10 +31,21 @@ private slots:
         const QStringList spanish{
             QStringLiteral("&Deshacer\tControl+Z"),        QStringLiteral("&Rehacer\tControl+Y"),
             QStringLiteral("Cor&tar\tControl+X"),          QStringLiteral("&Copiar\tControl+C"),
-            QStringLiteral("&Pegar\tControl+V"),           QStringLiteral("Borrar"),
+            QStringLiteral("&Pegar\tControl+V"),           QStringLiteral("&Eliminar"),
             QStringLiteral("Seleccionar todo\tControl+A"),
         };
         QCOMPARE(texts, spanish);
+
+        // No two entries answer to the same access key.
+        QStringList accessKeys;
+        for (const QString& text : texts) {
+            const qsizetype mark = text.indexOf(u'&');
+            if (mark >= 0) {
+                const QString key = text.mid(mark + 1, 1).toLower();
+                QVERIFY2(!accessKeys.contains(key), qPrintable(text));
+                accessKeys.append(key);
+            }
+        }
     }
 };
 

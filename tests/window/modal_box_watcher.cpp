@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "tests/modal_box_watcher.h"
+#include "tests/window/modal_box_watcher.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -3,9 +3,9 @@
 desktop session of their own, on one display server, or the cases about
 starting without one, with none:
 
-    python3 run_end_to_end.py --display-server {x11|wayland|none}
-        --binary build/app/quanvel --layout-tool build/tests/layout_json
-        --artifacts build/e2e [PATTERN...]
+    cd tests && python3 -m desktop.end_to_end --display-server {x11|wayland|none}
+        --binary ../build/app/quanvel --layout-tool ../build/tests/window/layout_json
+        --artifacts ../build/e2e [PATTERN...]
 
 Use Debian's own python3 (/usr/bin/python3): pyatspi is packaged for it."""
 
@@ -16,11 +16,9 @@ import subprocess
 import sys
 import unittest
 
-here = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, here)
-sys.path.insert(0, os.path.join(os.path.dirname(here), "session"))
+from .session import DesktopSession
 
-from desktop_session import DesktopSession  # noqa: E402
+here = os.path.dirname(os.path.abspath(__file__))
 
 
 def main() -> int:
@@ -29,7 +27,7 @@ def main() -> int:
     parser.add_argument("--display-server", choices=("x11", "wayland", "none"), required=True)
     parser.add_argument("--binary", required=True)
     parser.add_argument("--layout-tool", required=True,
-                        help="prints the window's layout as JSON (tests/e2e/layout_json.cpp)")
+                        help="prints the window's layout as JSON (tests/window/layout_json.cpp)")
     parser.add_argument("--artifacts", required=True)
     parser.add_argument("--desktop-entry",
                         default=os.path.join(here, "..", "..", "data", "dev.quanvel.Quanvel.desktop"))
@@ -44,9 +42,9 @@ def main() -> int:
                     desktop_entry=os.path.abspath(arguments.desktop_entry), layout=layout)
 
     if kind == "none":
-        import test_quanvel
-        test_quanvel.configure(display=None, **settings)
-        return run(test_quanvel.load_cases(kind, arguments.pattern))
+        from . import end_to_end_cases as cases
+        cases.configure(display=None, **settings)
+        return run(cases.load_cases(kind, arguments.pattern))
 
     with DesktopSession(kind, log_dir=os.path.join(artifacts, f"{kind}-session-logs")) as session:
         print(f"desktop session: {session.description}", file=sys.stderr)
@@ -54,16 +52,16 @@ def main() -> int:
         # used, so it is set before the cases import them.
         os.environ.update(session.env)
         os.environ["AT_SPI_BUS_ADDRESS"] = session.accessibility_bus_address
-        import test_quanvel
+        from . import end_to_end_cases as cases
         if kind == "x11":
-            from x11_display import X11Display as Display
+            from .x11_driver import X11Display as Display
         else:
-            from wayland_display import WaylandDisplay as Display
+            from .wayland_driver import WaylandDisplay as Display
 
         display = Display(session)
         try:
-            test_quanvel.configure(display=display, **settings)
-            return run(test_quanvel.load_cases(kind, arguments.pattern))
+            cases.configure(display=display, **settings)
+            return run(cases.load_cases(kind, arguments.pattern))
         finally:
             display.close()
 

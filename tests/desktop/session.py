@@ -24,9 +24,10 @@ As a module:
         print(session.description)
         program = session.start_program(["build/app/quanvel"])
 
-As a command, to run one command inside a session and exit with its status:
+As a command, from tests/, to run one command inside a session and exit with
+its status:
 
-    python3 tests/session/desktop_session.py {x11|wayland} [--no-session-bus]
+    python3 -m desktop.session {x11|wayland} [--no-session-bus]
         [--scale N] -- COMMAND ARGS...
 
 Use Debian's own python3 (/usr/bin/python3)."""
@@ -40,11 +41,9 @@ import signal
 import subprocess
 import sys
 import tempfile
-import time
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-
-from rfb_pointer import RfbPointer  # noqa: E402
+from .rfb_pointer import RfbPointer
+from .waiting import GaveUp, wait_until
 
 _PR_SET_PDEATHSIG = 1
 UNPRIVILEGED_ID = 65534
@@ -85,18 +84,6 @@ def stop_child(process: subprocess.Popen, grace: float = 3.0) -> None:
     except ProcessLookupError:
         pass
     process.wait()
-
-
-def wait_until(condition, timeout: float, what: str):
-    """Polls condition until it gives something true, and returns that."""
-    deadline = time.monotonic() + timeout
-    while True:
-        value = condition()
-        if value:
-            return value
-        if time.monotonic() > deadline:
-            raise RuntimeError(f"timed out waiting for {what}")
-        time.sleep(0.02)
 
 
 # Lets a runner that is root reach a session bus run by another user; the
@@ -294,7 +281,7 @@ class DesktopSession:
 
         def started():
             if sway.poll() is not None:
-                raise RuntimeError(f"sway ended with status {sway.returncode} at start")
+                raise GaveUp(f"sway ended with status {sway.returncode} at start")
             return os.path.exists(ready)
         wait_until(started, 10.0, "sway to start")
         with open(ready, encoding="utf-8") as source:
@@ -354,7 +341,7 @@ class DesktopSession:
         # it and leaves. The handshake's end says that the pointer is there.
         def connected():
             if wayvnc.poll() is not None:
-                raise RuntimeError(f"wayvnc ended with status {wayvnc.returncode} at start")
+                raise GaveUp(f"wayvnc ended with status {wayvnc.returncode} at start")
             try:
                 return RfbPointer(self.vnc_socket)
             except (FileNotFoundError, ConnectionRefusedError):

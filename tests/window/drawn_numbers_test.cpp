@@ -16,7 +16,7 @@
 #include <QStyle>
 #include <QTest>
 
-#include "tests/adder_window_testing.h"
+#include "tests/window/adder_window_testing.h"
 #include "window/adder_window.h"
 #include "window/application_setup.h"
 

@@ -3,12 +3,14 @@
 session, uses it from the keyboard as a blind user does, and checks what
 Orca says after each action. What was said is saved as a transcript.
 
-    python3 run_screen_reader.py --binary build/app/quanvel --artifacts build/screen_reader
+    cd tests && python3 -m desktop.orca_walkthrough --binary ../build/app/quanvel \
+        --artifacts ../build/screen_reader
 
 Use Debian's own python3 (/usr/bin/python3): Orca is packaged for it."""
 
 import argparse
 import os
+import re
 import subprocess
 import sys
 import tempfile
@@ -16,11 +18,12 @@ import time
 from dataclasses import dataclass
 from typing import Callable
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, os.path.join(os.path.dirname(HERE), "session"))
+from .orca_speech_log import SpeechLog
+from .session import DesktopSession, start_child, stop_child
+from .waiting import wait_until
+from .x11_driver import X11Display
 
-from desktop_session import DesktopSession, start_child, stop_child  # noqa: E402
-from speech_log import SpeechLog  # noqa: E402
+HERE = os.path.dirname(os.path.abspath(__file__))
 
 # How long Orca's log must be still before an action counts as finished, and
 # how long one action may take at most. A passing step waits only until what
@@ -38,12 +41,26 @@ class Step:
     prerequisite: bool = False  # no later step means anything if this one fails
 
 
+class Utterance(str):
+    """An expected phrase that must be a whole utterance, give or take the
+    full stop Orca ends it with, not just a part of one: "4000 seleccionado"
+    must not pass for "40000 seleccionado"."""
+
+
 def typing(text: str) -> Callable:
-    return lambda desktop: desktop.xdotool("type", "--delay", "60", "--", text)
+    return lambda desktop: desktop.display.type(text, delay_ms=60)
 
 
 def pressing(key: str) -> Callable:
-    return lambda desktop: desktop.xdotool("key", key)
+    return lambda desktop: desktop.display.keys(key)
+
+
+def replacing_with(text: str) -> Callable:
+    """Selects all the focused box holds and types text over it."""
+    def action(desktop) -> None:
+        desktop.display.keys("ctrl+a")
+        desktop.display.type(text, delay_ms=60)
+    return action
 
 
 RESULT = "notificación Resultado"
@@ -81,14 +98,75 @@ STEPS = [
     Step("Space on Salir", pressing("space"), ["espacio"]),
 ]
 
+# Coming back into a box, by Tab or by Shift+Tab, Qt selects all it holds,
+# and Orca says the line that is selected: the whole text, whatever it is.
+COMING_BACK_TEXTS = [
+    ("40000", "a number"),
+    ("-32768", "the smallest Integer"),
+    ("abc", "letters"),
+    ("7", "a single digit"),
+    ("123456789012345678901234567890", "a text longer than the box"),
+]
+
+
+def coming_back_steps(text: str, what: str) -> list:
+    """Both boxes get text, then the focus comes back into each: into
+    Operando 1 by Shift+Tab and into Operando 2 by Tab."""
+    return [
+        Step(f"types {what} into Operando 1", replacing_with(text), [text[-1]]),
+        Step("Tab", pressing("Tab"), ["Operando 2 texto"]),
+        Step(f"types {what} into Operando 2", replacing_with(text), [text[-1]]),
+        Step(f"Shift+Tab back into Operando 1 holding {what}", pressing("shift+Tab"),
+             ["Operando 1 texto", Utterance(f"{text} seleccionado")]),
+        Step(f"Tab back into Operando 2 holding {what}", pressing("Tab"),
+             ["Operando 2 texto", Utterance(f"{text} seleccionado")]),
+        Step("Shift+Tab", pressing("shift+Tab"), ["Operando 1 texto"]),
+    ]
+
+
+# The context menu of an operand box holding a selected text, with text on
+# the clipboard, read entry by entry as Down goes through it and round again.
+# Qt skips the entries that do nothing there (Rehacer, Seleccionar todo).
+# The entry that deletes the selection is not named "Borrar", like the
+# button that empties all three boxes.
+MENU_ENTRIES = ["Deshacer\tControl+Z", "Cortar\tControl+X", "Copiar\tControl+C",
+                "Pegar\tControl+V", "Eliminar", "Deshacer\tControl+Z"]
+
+# The program again, read box by box as a screen reader user checks what
+# they typed.
+BOX_STEPS = [
+    Step("the program starts", lambda desktop: desktop.start_program(),
+         ["Dovarin marco", "Operando 1 texto"], prerequisite=True),
+    *[step for text, what in COMING_BACK_TEXTS for step in coming_back_steps(text, what)],
+    Step("Ctrl+C in Operando 1", pressing("ctrl+c"), []),
+    Step("Shift+F10 in Operando 1", pressing("shift+F10"), []),
+    *[Step("Down", pressing("Down"), [Utterance(entry)]) for entry in MENU_ENTRIES],
+    Step("Escape", pressing("Escape"), ["Operando 1 texto"]),
+    # Qt reports the caret's moves and the text's changes; Orca follows them.
+    Step("End", pressing("End"), []),
+    Step("BackSpace", pressing("BackSpace"), [Utterance("0")]),
+    Step("Left", pressing("Left"), [Utterance("9")]),
+    Step("Home", pressing("Home"), [Utterance("1")]),
+    Step("Shift+Tab", pressing("shift+Tab"), ["Salir botón de pulsación"]),
+    Step("Space on Salir", pressing("space"), ["espacio"]),
+]
+
 
 def heard_in_order(expected) -> Callable:
     """A condition on a step's utterances: each expected phrase appears,
-    each after the one before, within one utterance or across several."""
+    each after the one before, within one utterance or across several; an
+    Utterance only as a whole one."""
     def condition(utterances) -> bool:
         said = " | ".join(utterances)
         position = 0
         for phrase in expected:
+            if isinstance(phrase, Utterance):
+                whole = re.compile(r"(?:^|\| )(" + re.escape(phrase) + r")\.?(?= \||$)")
+                match = whole.search(said, position)
+                if match is None:
+                    return False
+                position = match.end(1)
+                continue
             found = said.find(phrase, position)
             if found < 0:
                 return False
@@ -101,8 +179,10 @@ class Desktop:
     """A blind user's desktop in a private X session: a window manager,
     Orca, and the program, each stopped at the end."""
 
-    def __init__(self, session_env: dict, binary: str, home: str, log_path: str):
-        self.env = dict(session_env, LANGUAGE="es")
+    def __init__(self, session: DesktopSession, binary: str, home: str, log_path: str):
+        self.env = dict(session.env, LANGUAGE="es")
+        # The keyboard, as the end-to-end table types.
+        self.display = X11Display(session)
         self._binary = binary
         self._home = home
         self._log_path = log_path
@@ -132,20 +212,10 @@ class Desktop:
     def stop(self) -> None:
         for process in reversed(self._processes):
             stop_child(process, grace=5.0)
+        self.display.close()
 
     def _wait_for_window_manager(self) -> None:
-        from Xlib import X, display as xdisplay
-
-        connection = xdisplay.Display(self.env["DISPLAY"])
-        try:
-            check = connection.intern_atom("_NET_SUPPORTING_WM_CHECK")
-            deadline = time.monotonic() + STEP_TIMEOUT
-            while connection.screen().root.get_full_property(check, X.AnyPropertyType) is None:
-                if time.monotonic() > deadline:
-                    raise RuntimeError("the window manager did not start")
-                time.sleep(0.05)
-        finally:
-            connection.close()
+        wait_until(self.display.window_manager_runs, STEP_TIMEOUT, "the window manager")
 
     def start_orca(self) -> None:
         prefs = os.path.join(self._home, "orca-prefs")
@@ -153,7 +223,7 @@ class Desktop:
         # speech-dispatcher is not started (the command that would start it
         # fails), so Orca's speech goes nowhere; each utterance is written
         # to its log all the same.
-        self._start([sys.executable, os.path.join(HERE, "start_orca.py"),
+        self._start([sys.executable, os.path.join(HERE, "orca_start.py"),
                      "--prefs", prefs, "--log", self._log_path],
                     env=dict(self.env, SPEECHD_CMD="/bin/false"))
 
@@ -173,13 +243,12 @@ class Desktop:
             env["ASAN_OPTIONS"] += ":detect_leaks=0"
         self.program = self._start([self._binary], env=env)
 
-    def xdotool(self, *arguments: str) -> None:
-        subprocess.run(["xdotool", *arguments], env=self.env, check=True)
 
-
-def walk(desktop: Desktop, log: SpeechLog, transcript: list, failures: list) -> None:
-    """Takes the steps, noting what was said at each and what went wrong."""
-    for step in STEPS:
+def walk(steps: list, desktop: Desktop, log: SpeechLog, transcript: list,
+         failures: list) -> bool:
+    """Takes the steps, noting what was said at each and what went wrong;
+    false when a prerequisite failed and the steps after it were left."""
+    for step in steps:
         log.mark()
         step.action(desktop)
         heard = log.wait(heard_in_order(step.expected), QUIET_SECONDS, STEP_TIMEOUT)
@@ -188,7 +257,7 @@ def walk(desktop: Desktop, log: SpeechLog, transcript: list, failures: list) -> 
         if not heard:
             failures.append(f"{step.name}: expected {step.expected} in this order; heard {said}")
             if step.prerequisite:
-                return
+                return False
     try:
         status = desktop.program.wait(STEP_TIMEOUT)
     except subprocess.TimeoutExpired:
@@ -196,6 +265,7 @@ def walk(desktop: Desktop, log: SpeechLog, transcript: list, failures: list) -> 
     else:
         if status != 0:
             failures.append(f"the program ended with status {status}")
+    return True
 
 
 def write_transcript(path: str, transcript) -> None:
@@ -233,10 +303,12 @@ def main() -> int:
                           XDG_CACHE_HOME=os.path.join(home, "cache"))
         try:
             with DesktopSession("x11") as session:
-                desktop = Desktop(session.env, binary, home, log_path)
+                desktop = Desktop(session, binary, home, log_path)
                 try:
                     desktop.prepare()
-                    walk(desktop, SpeechLog(log_path), transcript, failures)
+                    log = SpeechLog(log_path)
+                    if walk(STEPS, desktop, log, transcript, failures):
+                        walk(BOX_STEPS, desktop, log, transcript, failures)
                 finally:
                     desktop.stop()
         finally:

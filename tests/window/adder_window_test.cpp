@@ -15,8 +15,8 @@
 #include <QTest>
 #include <QTimer>
 
-#include "tests/adder_window_testing.h"
-#include "tests/modal_box_watcher.h"
+#include "tests/window/adder_window_testing.h"
+#include "tests/window/modal_box_watcher.h"
 #include "window/adder_window.h"
 #include "window/application_setup.h"
 
@@ -244,7 +244,7 @@ private slots:
 
     // A sum is announced through a notification that the window reports
     // shown; Qt's offscreen platform passes no accessibility events on, so
-    // the event and the speech are checked with Orca (tests/screen_reader).
+    // the event and the speech are checked with Orca (tests/desktop/orca_walkthrough.py).
     // Here: what a screen reader reads when that event comes, and that the
     // focus, the widgets and so what is drawn stay as they were.
     void sumIsAnnouncedWithoutMovingTheFocus() {

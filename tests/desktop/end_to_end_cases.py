@@ -5,10 +5,12 @@ window system knows of its windows, and what the window shows read back as a
 screen reader reads it.
 
 The cases form one table, CASES: each is a function of the running test,
-registered with @case and run on every display server it names. What
+registered with @case and run on every display server and at every scale it
+names (the scale is a column: QT_SCALE_FACTOR on X11, the output's scale on
+Wayland). What
 differs between display servers (typing, clicking, reading the title, the
 desktop entry key or the size, the close request, screenshots) lives in the
-adapters, x11_display.py and wayland_display.py, never in a case. The few
+drivers, x11_driver.py and wayland_driver.py, never in a case. The few
 cases about starting without any display server are rows for NO_DISPLAY,
 run once, outside any session."""
 
@@ -20,9 +22,12 @@ import tempfile
 import unittest
 from dataclasses import dataclass
 
-from desktop_session import stop_child
-from screen_reader import (Application, extents_in_window, role_name, state_names, text_of,
-                           wait_for)
+import pyatspi
+
+from .accessibility_tree import (Application, extents_in_window, role_name, state_names,
+                                 text_of)
+from .session import stop_child
+from .waiting import wait_until
 
 _settings = {}
 
@@ -51,7 +56,7 @@ NO_DISPLAY = "none"
 
 def configure(binary: str, artifacts: str, desktop_entry: str, display, layout: dict) -> None:
     """display is the adapter of the session the rows run in (None for
-    NO_DISPLAY); layout is what tests/e2e/layout_json.cpp prints."""
+    NO_DISPLAY); layout is what tests/window/layout_json.cpp prints."""
     global CLIENT_SIZE
     _settings.update(binary=binary, artifacts=artifacts, desktop_entry=desktop_entry,
                      display=display)
@@ -64,16 +69,20 @@ class Case:
     name: str
     run: object
     display_servers: tuple
+    scale: float = 1
 
 
 CASES = []
 
 
-def case(name: str, on=BOTH):
-    """Adds the function below it to CASES as a case named name, run on
-    each display server in on."""
+def case(name: str, on=BOTH, scales=(1,)):
+    """Adds the function below it to CASES as a case named name, one row for
+    each scale in scales, run on each display server in on. A row at a scale
+    other than 1 has the scale in its name."""
     def register(function):
-        CASES.append(Case(name, function, tuple(on)))
+        for scale in scales:
+            row_name = name if scale == 1 else f"{name} [scale {scale:g}]"
+            CASES.append(Case(row_name, function, tuple(on), scale))
         return function
     return register
 
@@ -132,7 +141,7 @@ class RunningQuanvel:
 
     def dismiss_box_with_enter(self) -> None:
         self.keys("Return")
-        wait_for(lambda: self.application.message_box() is None, what="the box to close")
+        wait_until(lambda: self.application.message_box() is None, what="the box to close")
 
     def sum_anew(self, first: str, second: str, expected: str) -> None:
         """Replaces both operands, clicks Sumar and waits for the result."""
@@ -154,10 +163,10 @@ class RunningQuanvel:
         return self.window.screenshot().ink(x, y, width, height)
 
     def wait_for_text(self, name: str, expected: str) -> None:
-        wait_for(lambda: self.text(name) == expected, what=f"{name!r} to read {expected!r}")
+        wait_until(lambda: self.text(name) == expected, what=f"{name!r} to read {expected!r}")
 
     def wait_for_box(self):
-        return wait_for(self.application.message_box, what="a message box")
+        return wait_until(self.application.message_box, what="a message box")
 
     def wait_for_exit(self, timeout: float = 10.0) -> int:
         return self.process.wait(timeout)
@@ -190,8 +199,13 @@ class EndToEndCase(unittest.TestCase):
     def run_row(self):
         self.row.run(self)
 
-    def start(self, scale: float = 1) -> RunningQuanvel:
-        program = RunningQuanvel(_settings["display"], scale)
+    @property
+    def scale(self) -> float:
+        return self.row.scale
+
+    def start(self) -> RunningQuanvel:
+        """The program, on the row's display server at the row's scale."""
+        program = RunningQuanvel(_settings["display"], self.row.scale)
         self.addCleanup(program.stop)
         return program
 
@@ -240,7 +254,7 @@ def native_wayland_client(test):
 def x11_wm_name_and_icon(test):
     program = test.start()
     test.assertEqual(program.window.wm_name(), "Dovarin")
-    wait_for(lambda: (64, 64) in program.window.icon_sizes(), what="the window's icon")
+    wait_until(lambda: (64, 64) in program.window.icon_sizes(), what="the window's icon")
 
 
 # The controls as a screen reader meets them, and the keyboard.
@@ -325,7 +339,7 @@ def click_on_borrar_empties(test):
     program.add("12", "30")
     program.wait_for_text("Resultado", "42")
     program.click("Borrar")
-    wait_for(lambda: program.texts() == EMPTY, what="the boxes to empty")
+    wait_until(lambda: program.texts() == EMPTY, what="the boxes to empty")
     test.assertEqual(program.application.focused_name(), "Borrar")
 
 
@@ -337,11 +351,11 @@ def non_numeric_operand_box(test):
     program.add("abc", "5")
     test.assertEqual(program.wait_for_box(), ("Quanvel", NOT_NUMERIC_1, ["Aceptar"]))
     # The box is a window of its own, captioned with the program's title.
-    wait_for(lambda: program.window.toplevel_titles() == ["Dovarin", "Quanvel"],
+    wait_until(lambda: program.window.toplevel_titles() == ["Dovarin", "Quanvel"],
              what="the box as a toplevel of its own")
     program.dismiss_box_with_enter()
     test.assertEqual(program.texts(), {"Operando 1": "abc", "Operando 2": "5", "Resultado": ""})
-    wait_for(lambda: program.window.toplevel_titles() == ["Dovarin"], what="the box to go")
+    wait_until(lambda: program.window.toplevel_titles() == ["Dovarin"], what="the box to go")
 
 
 @case("an overflow is reported and the program goes on")
@@ -358,10 +372,109 @@ def overflow_box_and_program_goes_on(test):
     program.wait_for_text("Resultado", "32767")
 
 
+# The prompt where a prompt belongs: a box without an icon starts its text at
+# the layout's margin (11 px in Qt's styles, and a glyph's side bearing), not
+# 32 px in past a column kept for an icon; and it says the longest prompt on
+# one line at every scale.
+PROMPT_MARGIN_AT_MOST = 14
+
+
+def ink_columns_and_bands(image, left: int, top: int, width: int, height: int):
+    """(the leftmost column with ink, how many bands of rows with ink) in a
+    region of a screenshot: each line of text is one band."""
+    def inked(x, y):
+        return sum(image.pixel(x, y)) < 3 * 128
+    columns = [x for x in range(left, left + width)
+               if any(inked(x, y) for y in range(top, top + height))]
+    rows = [any(inked(x, y) for x in range(left, left + width)) for y in range(top, top + height)]
+    bands = sum(1 for y, row in enumerate(rows) if row and (y == 0 or not rows[y - 1]))
+    return (columns[0] if columns else None), bands
+
+
+@case("the prompt starts at the box's margin and takes one line", scales=(1, 2))
+def prompt_layout(test):
+    scale = test.scale
+    program = test.start()
+    program.add("32767", "1")
+    test.assertEqual(program.wait_for_box(), ("Quanvel", SUM_OVERFLOW, ["Aceptar"]))
+    box = wait_until(lambda: program.window.toplevels().get("Quanvel"),
+                     what="the box's own window")
+    prompt = wait_until(program.application.message_box_prompt, what="the prompt's label")
+    # AT-SPI may give logical or device pixels; the box's width says which.
+    logical_width = box.client_size()[0]
+    box_frame = wait_until(lambda: program.application.message_box_frame(),
+                           what="the box's frame")
+    reported_scale = extents_in_window(box_frame)[2] / logical_width
+    x, y, width, height = (round(value * scale / reported_scale)
+                           for value in extents_in_window(prompt))
+
+    def drawn():
+        image = box.screenshot()
+        first_ink, lines = ink_columns_and_bands(image, x, y, width, height)
+        return (image, first_ink, lines) if first_ink is not None else None
+    image, first_ink, lines = wait_until(drawn, what="the prompt to be drawn")
+    image.save_png(os.path.join(_settings["artifacts"],
+                                f"{program.display.kind}-prompt-scale-{scale:g}.png"))
+    test.assertLessEqual(first_ink / scale, PROMPT_MARGIN_AT_MOST,
+                         f"the prompt starts {first_ink / scale:g} logical px into the box")
+    test.assertEqual(lines, 1, f"the prompt takes {lines} lines at scale {scale:g}")
+    program.dismiss_box_with_enter()
+
+
+# An operand box read item by item through AT-SPI, as a screen reader asks:
+# the character, word, sentence and line at the start, in the middle and at
+# the end, for ASCII, the minus sign U+2212, a digit outside the BMP (two
+# UTF-16 offsets, as Qt counts them) and an empty box. Each text is put in
+# through the box's editable text, as an assistive technology would.
+MINUS_SIGN = "\u2212"
+WIDE_DIGIT = "\U0001D7D8"
+CHARACTER, WORD, SENTENCE, LINE = (pyatspi.TEXT_BOUNDARY_CHAR, pyatspi.TEXT_BOUNDARY_WORD_START,
+                                   pyatspi.TEXT_BOUNDARY_SENTENCE_START,
+                                   pyatspi.TEXT_BOUNDARY_LINE_START)
+NO_ITEM = ("", -1, -1)
+TEXT_ITEMS = {
+    "40000": [
+        (0, CHARACTER, ("4", 0, 1)), (2, CHARACTER, ("0", 2, 3)), (5, CHARACTER, NO_ITEM),
+        (0, WORD, ("40000", 0, 5)), (2, WORD, ("40000", 0, 5)), (5, WORD, ("40000", 0, 5)),
+        (0, SENTENCE, ("40000", 0, 5)), (5, SENTENCE, ("40000", 0, 5)),
+        (0, LINE, ("40000", 0, 5)), (2, LINE, ("40000", 0, 5)), (5, LINE, ("40000", 0, 5)),
+    ],
+    MINUS_SIGN + "32768": [
+        (0, CHARACTER, (MINUS_SIGN, 0, 1)), (3, CHARACTER, ("7", 3, 4)),
+        (0, WORD, (MINUS_SIGN, 0, 1)), (3, WORD, ("32768", 1, 6)), (6, WORD, ("32768", 1, 6)),
+        (3, SENTENCE, (MINUS_SIGN + "32768", 0, 6)),
+        (0, LINE, (MINUS_SIGN + "32768", 0, 6)), (3, LINE, (MINUS_SIGN + "32768", 0, 6)),
+        (6, LINE, (MINUS_SIGN + "32768", 0, 6)),
+    ],
+    "7" + WIDE_DIGIT + "8": [
+        (0, CHARACTER, ("7", 0, 1)), (1, CHARACTER, (WIDE_DIGIT, 1, 3)),
+        (2, CHARACTER, (WIDE_DIGIT, 1, 3)), (3, CHARACTER, ("8", 3, 4)),
+        (2, WORD, ("7" + WIDE_DIGIT + "8", 0, 4)), (4, SENTENCE, ("7" + WIDE_DIGIT + "8", 0, 4)),
+        (0, LINE, ("7" + WIDE_DIGIT + "8", 0, 4)), (4, LINE, ("7" + WIDE_DIGIT + "8", 0, 4)),
+    ],
+    "": [(0, CHARACTER, NO_ITEM), (0, WORD, NO_ITEM), (0, SENTENCE, NO_ITEM), (0, LINE, NO_ITEM)],
+}
+BOUNDARY_NAMES = {CHARACTER: "character", WORD: "word", SENTENCE: "sentence", LINE: "line"}
+
+
+@case("a screen reader reads an operand box item by item at every offset")
+def text_items_through_accessibility(test):
+    program = test.start()
+    box = program.control("Operando 1")
+    for text, rows in TEXT_ITEMS.items():
+        box.queryEditableText().setTextContents(text)
+        program.wait_for_text("Operando 1", text)
+        query = box.queryText()
+        for offset, boundary, expected in rows:
+            with test.subTest(text=text, offset=offset, item=BOUNDARY_NAMES[boundary]):
+                test.assertEqual(tuple(query.getTextAtOffset(offset, boundary)), expected)
+
+
 # Every number drawn whole.
 
-def check_minus_sign_drawn(test, scale: float):
-    program = test.start(scale)
+@case("a negative sum is drawn with its minus sign", scales=(1, 2))
+def minus_sign_drawn(test):
+    program = test.start()
     ink = {}
     for first, second, expected in (("-2", "1", "-1"), ("0", "1", "1"),
                                     ("-20000", "-1", "-20001"), ("20000", "1", "20001")):
@@ -376,17 +489,7 @@ def check_minus_sign_drawn(test, scale: float):
     program.replace_text("Operando 2", "-32768")
     program.keys("Tab")
     program.wait_for_text("Operando 2", "-32768")
-    program.save_screenshot(f"minus-32768-scale-{scale:g}")
-
-
-@case("a negative sum is drawn with its minus sign")
-def minus_sign_drawn(test):
-    check_minus_sign_drawn(test, 1)
-
-
-@case("at scale 2 a negative sum is drawn with its minus sign")
-def minus_sign_drawn_at_scale_2(test):
-    check_minus_sign_drawn(test, 2)
+    program.save_screenshot(f"minus-32768-scale-{test.scale:g}")
 
 
 # The window manager's offer.
@@ -400,7 +503,7 @@ def maximize_not_offered(test):
     def window_and_box():
         windows = program.window.toplevels()
         return windows if len(windows) == 2 else None
-    windows = wait_for(window_and_box, what="the box's own window")
+    windows = wait_until(window_and_box, what="the box's own window")
     for title, window in windows.items():
         functions, decorations = window.motif_hints()
         with test.subTest(window=title):
@@ -443,8 +546,11 @@ def close_request_with_box_up_ends_with_status_0(test):
 
 # High-DPI: QT_SCALE_FACTOR on X11, the output's scale on Wayland.
 
-def check_at_scale(test, scale: float, name: str):
-    program = test.start(scale)
+@case("the window keeps its logical size and layout, drawn at the scale's pixels",
+      scales=(2, 1.5))
+def logical_size_at_scale(test):
+    scale = test.scale
+    program = test.start()
     test.assertEqual(program.window.client_size(), CLIENT_SIZE)
     # AT-SPI may report positions in logical or in device pixels; either way
     # they must match the layout at one scale.
@@ -457,7 +563,7 @@ def check_at_scale(test, scale: float, name: str):
                              tuple(round(reported_scale * value) for value in rectangle))
     program.add("12", "30")
     program.wait_for_text("Resultado", "42")
-    image = program.save_screenshot(name)
+    image = program.save_screenshot(f"scale-{scale:g}")
     # Drawn at the display's resolution: the logical size times the scale,
     # where a half pixel (105 x 1.5) may go either way.
     for drawn, logical in zip(image.size, CLIENT_SIZE):
@@ -469,15 +575,6 @@ def check_at_scale(test, scale: float, name: str):
         test.assertGreater(image.detailed_blocks(int(scale)), 0,
                            "the window was drawn at 1 x and enlarged")
 
-
-@case("at scale 2 the window keeps its logical size and layout, drawn at twice the pixels")
-def at_scale_2(test):
-    check_at_scale(test, 2, "scale-2")
-
-
-@case("at scale 1.5 the window keeps its logical size and layout, drawn at 1.5 times the pixels")
-def at_scale_1_5(test):
-    check_at_scale(test, 1.5, "scale-1.5")
 
 
 # No display server at all.

@@ -11,8 +11,8 @@ import subprocess
 
 from Xlib import X, Xatom, display as xdisplay, protocol
 
-from screenshot import Screenshot
-from screen_reader import wait_for
+from .screenshot import Screenshot
+from .waiting import wait_until
 
 
 class X11Display:
@@ -37,7 +37,7 @@ class X11Display:
     def wait_for_window(self, process, scale: float) -> "X11Window":
         """The program's first top-level window, once mapped, with the
         keyboard focus given to it as a window manager would (none runs)."""
-        window = wait_for(lambda: next(iter(self._top_levels(process.pid)), None),
+        window = wait_until(lambda: next(iter(self._top_levels(process.pid)), None),
                           what="the program's window to be mapped", process=process)
         self._xdotool("windowfocus", "--sync", str(window.id))
         return X11Window(self, window, process.pid, scale)
@@ -57,15 +57,21 @@ class X11Display:
                 windows.append(window)
         return windows
 
+    def window_manager_runs(self) -> bool:
+        """Whether a window manager has said so on the root window."""
+        check = self._connection.intern_atom("_NET_SUPPORTING_WM_CHECK")
+        root = self._connection.screen().root
+        return root.get_full_property(check, X.AnyPropertyType) is not None
+
     def _xdotool(self, *arguments: str) -> None:
         subprocess.run(["xdotool", *arguments], env=self._session.env, check=True)
 
     # Input, to whatever has the keyboard focus or lies under the point.
 
-    def type(self, text: str) -> None:
+    def type(self, text: str, delay_ms: int = 30) -> None:
         # After "--", a text with a leading minus ("-20000") is typed, not
         # read as an option.
-        self._xdotool("type", "--delay", "30", "--", text)
+        self._xdotool("type", "--delay", str(delay_ms), "--", text)
 
     def keys(self, *keys: str) -> None:
         """Presses keys one after the other, each a keysym name ("Tab",

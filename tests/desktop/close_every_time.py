@@ -17,7 +17,7 @@ pinned to one processor and its Wayland reader threads given the idle
 scheduling class: they then run only while the main thread waits. Where this
 runner may not do that, the cases still run, unpinned, and say so.
 
-    python3 tests/e2e/test_close_every_time.py --binary build/app/quanvel
+    cd tests && python3 -m desktop.close_every_time --binary ../build/app/quanvel
 
 Use Debian's own python3 (/usr/bin/python3)."""
 
@@ -29,23 +29,23 @@ import sys
 import time
 from dataclasses import dataclass
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "session"))
-
-from desktop_session import DesktopSession, stop_child, wait_until  # noqa: E402
+from .session import DesktopSession, stop_child
+from .waiting import wait_until
+from .wayland_driver import WaylandDisplay, WaylandWindow
 
 
 @dataclass(frozen=True)
-class Case:
+class CloseScenario:
     name: str
     session_bus: bool
     box_up: bool
 
 
-CASES = [
-    Case("session bus, window alone", session_bus=True, box_up=False),
-    Case("session bus, message box up", session_bus=True, box_up=True),
-    Case("no session bus, window alone", session_bus=False, box_up=False),
-    Case("no session bus, message box up", session_bus=False, box_up=True),
+SCENARIOS = [
+    CloseScenario("session bus, window alone", session_bus=True, box_up=False),
+    CloseScenario("session bus, message box up", session_bus=True, box_up=True),
+    CloseScenario("no session bus, window alone", session_bus=False, box_up=False),
+    CloseScenario("no session bus, message box up", session_bus=False, box_up=True),
 ]
 
 # Programs started at once, and rounds of them, per case.
@@ -61,22 +61,23 @@ BOX_TITLE = "Quanvel"
 READER_THREAD_NAME = "WaylandEventThr"
 
 
-def view_titled(session: DesktopSession, program: subprocess.Popen, title: str) -> dict:
-    def mapped():
-        if program.poll() is not None:
-            raise AssertionError(f"the program ended with status {program.returncode} "
-                                 f"before its toplevel {title!r} was mapped")
-        return next((view for view in session.sway_views(program.pid)
-                     if view.get("name") == title), None)
-    return wait_until(mapped, MAP_TIMEOUT, f"the toplevel {title!r} of process {program.pid}")
+def toplevel_titled(display: WaylandDisplay, program: subprocess.Popen,
+                    title: str) -> WaylandWindow:
+    view = wait_until(lambda: next((view for view in display.views(program.pid)
+                                    if view.get("name") == title), None),
+                      MAP_TIMEOUT, f"the toplevel {title!r} of process {program.pid}",
+                      process=program)
+    return WaylandWindow(display, view["id"], program.pid)
 
 
-def put_box_up(session: DesktopSession, program: subprocess.Popen, window: dict) -> None:
+def put_box_up(display: WaylandDisplay, program: subprocess.Popen,
+               window: WaylandWindow) -> None:
     """A letter in "Operando 1", then Sumar: the box saying that operand 1 is
     not a number comes up, modal."""
-    session.swaymsg(f"[con_id={window['id']}]", "focus")
-    session.wtype("x", "-k", "Tab", "-k", "Tab", "-k", "space")
-    view_titled(session, program, BOX_TITLE)
+    window.focus()
+    display.type("x")
+    display.keys("Tab", "Tab", "space")
+    toplevel_titled(display, program, BOX_TITLE)
 
 
 def threads_of(pid: int):
@@ -118,7 +119,8 @@ def describe_stuck(pid: int) -> str:
     return "\n".join(lines)
 
 
-def run_case(session: DesktopSession, binary: str, case: Case, report) -> tuple:
+def run_scenario(session: DesktopSession, binary: str, scenario: CloseScenario,
+                 report) -> tuple:
     """Closes the window up to ROUNDS * PROGRAMS_AT_ONCE times, stopping after
     the first round with a failure; returns (closes, failures)."""
     closes = 0
@@ -129,14 +131,15 @@ def run_case(session: DesktopSession, binary: str, case: Case, report) -> tuple:
                                           stderr=subprocess.DEVNULL)
                     for _ in range(PROGRAMS_AT_ONCE)]
         try:
-            windows = [view_titled(session, program, WINDOW_TITLE) for program in programs]
-            if case.box_up:
+            display = WaylandDisplay(session)
+            windows = [toplevel_titled(display, program, WINDOW_TITLE) for program in programs]
+            if scenario.box_up:
                 for program, window in zip(programs, windows):
-                    put_box_up(session, program, window)
+                    put_box_up(display, program, window)
             for program in programs:
                 starved_every_time &= starve_readers(program.pid)
             for window in windows:
-                session.swaymsg(f"[con_id={window['id']}]", "kill")
+                window.request_close()
             deadline = time.monotonic() + EXIT_TIMEOUT
             for program in programs:
                 closes += 1
@@ -176,10 +179,10 @@ def main(arguments) -> int:
     for session_bus in (True, False):
         with DesktopSession("wayland", session_bus=session_bus) as session:
             report(f"desktop session: {session.description}")
-            for case in (case for case in CASES if case.session_bus == session_bus):
-                closes, failures = run_case(session, binary, case, report)
+            for scenario in (s for s in SCENARIOS if s.session_bus == session_bus):
+                closes, failures = run_scenario(session, binary, scenario, report)
                 verdict = "ok" if failures == 0 else "FAILED"
-                report(f"{case.name}: {closes - failures} of {closes} closes ended the "
+                report(f"{scenario.name}: {closes - failures} of {closes} closes ended the "
                        f"program with status 0 ... {verdict}")
                 total_closes += closes
                 total_failures += failures

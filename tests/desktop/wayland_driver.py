@@ -9,8 +9,8 @@ scale turns them into the output's pixels."""
 
 import subprocess
 
-from screenshot import Screenshot
-from screen_reader import wait_for
+from .screenshot import Screenshot
+from .waiting import wait_until
 
 class WaylandDisplay:
     kind = "wayland"
@@ -37,7 +37,7 @@ class WaylandDisplay:
 
     def wait_for_window(self, process, scale: float) -> "WaylandWindow":
         """The program's first toplevel, once the compositor has mapped it."""
-        view = wait_for(lambda: next(iter(self.views(process.pid)), None),
+        view = wait_until(lambda: next(iter(self.views(process.pid)), None),
                         what="the program's toplevel to be mapped", process=process)
         return WaylandWindow(self, view["id"], process.pid)
 
@@ -119,6 +119,11 @@ class WaylandWindow:
         return (view["rect"]["x"] + view["window_rect"]["x"],
                 view["rect"]["y"] + view["window_rect"]["y"])
 
+    def toplevels(self):
+        """All the program's toplevels, by title."""
+        return {view["name"]: WaylandWindow(self._display, view["id"], self._pid)
+                for view in self._display.views(self._pid) if view["name"] is not None}
+
     def toplevel_titles(self):
         """The titles of all the program's toplevels."""
         return sorted(view["name"] for view in self._display.views(self._pid)
@@ -128,6 +133,10 @@ class WaylandWindow:
         """A left click at (x, y) in the client area's logical pixels."""
         origin_x, origin_y = self._client_origin()
         self._display.click(origin_x + x, origin_y + y)
+
+    def focus(self) -> None:
+        """Gives this toplevel the keyboard, as clicking it would."""
+        self._display._session.swaymsg(f"[con_id={self._con_id}]", "focus")
 
     def request_close(self) -> None:
         """The compositor's close, as its close binding sends it: to this

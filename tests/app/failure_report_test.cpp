@@ -8,8 +8,8 @@
 #include <QWidget>
 
 #include "app/failure_report.h"
-#include "tests/adder_window_testing.h"
-#include "tests/modal_box_watcher.h"
+#include "tests/window/adder_window_testing.h"
+#include "tests/window/modal_box_watcher.h"
 #include "window/application_setup.h"
 
 using quanvel::testing::ModalBoxWatcher;

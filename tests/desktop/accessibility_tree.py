@@ -3,28 +3,9 @@
 application's frame, its controls by their accessible names, their texts,
 which one has the focus, and any message box that is up."""
 
-import time
-
 import pyatspi
 
-
-def wait_for(condition, timeout: float = 10.0, what: str = "the condition", process=None):
-    """Polls condition until it gives something true, and returns that; fails
-    at once if process (a Popen) ends meanwhile."""
-    deadline = time.monotonic() + timeout
-    while True:
-        if process is not None and process.poll() is not None:
-            raise AssertionError(f"the program ended with status {process.returncode} "
-                                 f"while waiting for {what}")
-        try:
-            value = condition()
-        except Exception:  # the tree changes under us while a window opens or closes
-            value = None
-        if value:
-            return value
-        if time.monotonic() > deadline:
-            raise AssertionError(f"timed out waiting for {what}")
-        time.sleep(0.05)
+from .waiting import wait_until
 
 
 def _states(accessible):
@@ -52,7 +33,7 @@ class Application:
                 if application is not None and application.get_process_id() == pid:
                     return application
             return None
-        return cls(wait_for(find, timeout, f"process {pid} on the accessibility bus"))
+        return cls(wait_until(find, timeout, f"process {pid} on the accessibility bus"))
 
     def _fresh(self):
         self._accessible.clear_cache()
@@ -62,7 +43,7 @@ class Application:
         return [child for child in self._fresh() if child is not None]
 
     def frame(self, name: str):
-        return wait_for(lambda: next((w for w in self.windows() if w.name == name), None),
+        return wait_until(lambda: next((w for w in self.windows() if w.name == name), None),
                         what=f"the window {name!r}")
 
     def control(self, frame, name: str, role=None):
@@ -93,6 +74,25 @@ class Application:
             buttons = [a.name for a in _descendants(window)
                        if a.getRole() == pyatspi.ROLE_PUSH_BUTTON]
             return window.name, " ".join(labels), buttons
+        return None
+
+
+    def message_box_frame(self):
+        """The alert that is up, or None."""
+        for window in self.windows():
+            if window.getRole() in (pyatspi.ROLE_ALERT, pyatspi.ROLE_DIALOG) and \
+                    pyatspi.STATE_SHOWING in _states(window):
+                return window
+        return None
+
+    def message_box_prompt(self):
+        """The label that holds the prompt of the alert that is up, or None."""
+        for window in self.windows():
+            if window.getRole() not in (pyatspi.ROLE_ALERT, pyatspi.ROLE_DIALOG):
+                continue
+            for accessible in _descendants(window):
+                if accessible.getRole() == pyatspi.ROLE_LABEL and accessible.name:
+                    return accessible
         return None
 
 

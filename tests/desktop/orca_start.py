@@ -2,7 +2,7 @@
 """Starts Orca in this process, with its debug log in a file of our choice
 and its settings in a folder of our choice.
 
-    python3 start_orca.py --prefs DIR --log FILE
+    python3 orca_start.py --prefs DIR --log FILE
 
 Orca is started through its own Python package rather than /usr/bin/orca:
 that script looks for other processes named orca of the same user and,

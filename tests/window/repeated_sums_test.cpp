@@ -10,14 +10,14 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "tests/adder_window_testing.h"
+#include "tests/window/adder_window_testing.h"
 #include "window/adder_window.h"
 #include "window/application_setup.h"
 
 using quanvel::testing::control;
 using quanvel::window::AdderWindow;
 
-class HostileInputTest final : public QObject {
+class RepeatedSumsTest final : public QObject {
     Q_OBJECT
 
 private slots:
@@ -51,5 +51,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(HostileInputTest)
-#include "hostile_input_test.moc"
+QTEST_MAIN(RepeatedSumsTest)
+#include "repeated_sums_test.moc"
