@@ -15,6 +15,7 @@
 #include "number/operand_sum.h"
 #include "window/click_binding.h"
 #include "window/control_table.h"
+#include "window/font_faces.h"
 #include "window/message_box.h"
 #include "window/normal_window_state.h"
 #include "window/operand_box.h"
@@ -37,11 +38,11 @@ QRect toPixels(const TwipRect& twips) {
                  twipsToPixels(twips.height));
 }
 
-// The face of the text boxes and labels. It asks for the family the window
-// was designed with; the application's start-up names the face that stands
-// in for it where it is missing.
+// The face of the text boxes and labels: the family the window was designed
+// with, or the face that stands in for it, whichever is installed, so that
+// Qt never searches for a missing family (font_faces.h).
 QFont largeFont() {
-    QFont font(fromUtf8(largeFontFamily), 12, QFont::Normal, false);
+    QFont font(largeFontRequest(), 12, QFont::Normal, false);
     font.setStyleHint(QFont::SansSerif);
     font.setUnderline(false);
     font.setStrikeOut(false);
@@ -135,9 +136,10 @@ AdderWindow::AdderWindow(QWidget* parent)
     setFixedSize(twipsToPixels(clientWidthTwips), twipsToPixels(clientHeightTwips));
     installEventFilter(new NormalWindowState(this));
 
+    const QFont large = largeFont();
     QWidget* previousFocusable = nullptr;
     for (const ControlRow& row : controlTable) {
-        QWidget* control = createControl(row);
+        QWidget* control = createControl(row, large);
         if (control->focusPolicy() != Qt::NoFocus && control->isEnabled()) {
             if (previousFocusable != nullptr) {
                 setTabOrder(previousFocusable, control);
@@ -161,7 +163,7 @@ AdderWindow::AdderWindow(QWidget* parent)
     txtOp1->setFocus();
 }
 
-QWidget* AdderWindow::createControl(const ControlRow& row) {
+QWidget* AdderWindow::createControl(const ControlRow& row, const QFont& large) {
     QWidget* control = nullptr;
     switch (row.kind) {
         case ControlKind::operandBox: {
@@ -193,7 +195,7 @@ QWidget* AdderWindow::createControl(const ControlRow& row) {
     control->setObjectName(fromUtf8(row.name));
     control->setGeometry(toPixels(row.bounds));
     if (row.largeFont) {
-        control->setFont(largeFont());
+        control->setFont(large);
     }
     if (!row.accessibleName.empty()) {
         control->setAccessibleName(fromUtf8(row.accessibleName));

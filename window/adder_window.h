@@ -12,6 +12,7 @@
 #include <QWidget>
 
 class QAccessibleInterface;
+class QFont;
 class QLineEdit;
 
 namespace quanvel::window {
@@ -32,7 +33,7 @@ signals:
     void commandFailed();
 
 private:
-    QWidget* createControl(const ControlRow& row);
+    QWidget* createControl(const ControlRow& row, const QFont& large);
 
     // The Click of cmdSum: the sum of the operands in txtRes, or a prompt.
     void sum();

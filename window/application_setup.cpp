@@ -2,13 +2,16 @@
 #include "window/application_setup.h"
 
 #include <QAccessible>
+#include <QApplication>
 #include <QFont>
 #include <QGuiApplication>
 #include <QString>
+#include <optional>
 
 #include "window/adder_window.h"
 #include "window/application_identity.h"
 #include "window/control_table.h"
+#include "window/font_faces.h"
 
 namespace quanvel::window {
 
@@ -20,8 +23,15 @@ void setUpApplication() {
     // Lets the desktop match the window to its desktop entry and icon.
     QGuiApplication::setDesktopFileName(QString::fromUtf8(applicationId));
     QAccessible::installFactory(accessibleInterface);
+    // The text boxes ask for the stand-in itself where it is installed
+    // (font_faces.h); the substitution serves where it is not, as before.
     QFont::insertSubstitution(QString::fromUtf8(largeFontFamily),
                               QString::fromUtf8(largeFontStandIn));
+    // The buttons draw with the face that Qt's fallback would find for a
+    // generic default family; naming it spares Qt the search.
+    if (const std::optional<QFont> resolved = withGenericFamilyResolved(QApplication::font())) {
+        QApplication::setFont(*resolved);
+    }
 }
 
 }  // namespace quanvel::window

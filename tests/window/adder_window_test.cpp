@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QElapsedTimer>
+#include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -126,7 +127,14 @@ private slots:
             QVERIFY2(!button->isDefault(), "no button is the default button");
             QCOMPARE(button->font(), QApplication::font(button));
         } else {
-            QCOMPARE(widget->font().family(), QStringLiteral("MS Sans Serif"));
+            // It asks for the face it draws with, so Qt never searches for
+            // a missing family: the window's own where installed, else its
+            // stand-in.
+            const QString family = widget->font().family();
+            QCOMPARE(QFontInfo(widget->font()).family(), family);
+            QVERIFY2(family == QStringLiteral("MS Sans Serif") ||
+                         family == QStringLiteral("Liberation Sans Narrow"),
+                     qPrintable(family));
             QCOMPARE(widget->font().pointSize(), 12);
             QCOMPARE(widget->font().weight(), QFont::Normal);
             QVERIFY(!widget->font().italic());
