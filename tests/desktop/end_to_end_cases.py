@@ -51,6 +51,10 @@ EMPTY = {"Operando 1": "", "Operando 2": "", "Resultado": ""}
 MWM_FUNC_MINIMIZE, MWM_FUNC_MAXIMIZE, MWM_FUNC_CLOSE = 0x08, 0x10, 0x20
 MWM_DECOR_MINIMIZE, MWM_DECOR_MAXIMIZE = 0x20, 0x40
 
+# Far longer than a clean exit takes, a sanitizer build's on a loaded machine
+# with two nested compositors included; a process still there has stopped.
+EXIT_TIMEOUT = 30.0
+
 BOTH = ("x11", "wayland")
 # The compositors nested in an Xvfb; mutter and Weston draw no frames for
 # their clients, so the program draws its own there.
@@ -179,7 +183,7 @@ class RunningQuanvel:
     def wait_for_box(self):
         return wait_until(self.application.message_box, what="a message box")
 
-    def wait_for_exit(self, timeout: float = 10.0) -> int:
+    def wait_for_exit(self, timeout: float = EXIT_TIMEOUT) -> int:
         return self.process.wait(timeout)
 
     def save_screenshot(self, name: str):
