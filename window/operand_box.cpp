@@ -69,10 +69,9 @@ public:
     // The box has no text attributes of its own: the whole text is one run
     // of the default ones.
     QString attributes(int offset, int* startOffset, int* endOffset) const override {
-        const int length = characterCount();
-        const bool inText = offset >= 0 && offset <= length;
-        *startOffset = inText ? 0 : -1;
-        *endOffset = inText ? length : -1;
+        const TextItem run = attributeRun(shownText(), offset);
+        *startOffset = run.start;
+        *endOffset = run.end;
         return {};
     }
 

@@ -92,4 +92,12 @@ TextItem textItem(const QString& text, int offset, QAccessible::TextBoundaryType
     return {text.mid(start, end - start), start, end};
 }
 
+TextItem attributeRun(const QString& text, int offset) {
+    const int length = static_cast<int>(text.size());
+    if (offset < 0 || offset > length) {
+        return {};
+    }
+    return {QString(), 0, length};
+}
+
 }  // namespace quanvel::window

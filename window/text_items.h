@@ -11,8 +11,8 @@
 // no character, but the word, sentence and line there are the last ones, so
 // a caret after the last digit still reads the whole number.
 //
-// It reads no widget and knows nothing of AT-SPI; the operand box's
-// accessible interface hands it the box's text and caret.
+// It reads no widget and knows nothing of AT-SPI; the boxes' accessible
+// interfaces hand it their text and caret.
 #pragma once
 
 #include <QAccessible>
@@ -35,5 +35,11 @@ struct TextItem {
 // offset outside the text has no item.
 [[nodiscard]] TextItem textItem(const QString& text, int offset, QAccessible::TextBoundaryType kind,
                                 ItemPlace place);
+
+// The run of text attributes around offset: a box has none of its own, so it
+// is the whole text, or no run for an offset outside it. (Qt 6.4's line edit
+// answers an empty run, from which Orca rebuilds a line without its last
+// character.)
+[[nodiscard]] TextItem attributeRun(const QString& text, int offset);
 
 }  // namespace quanvel::window

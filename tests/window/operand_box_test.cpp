@@ -235,6 +235,24 @@ private slots:
         QVERIFY(state.focused);
         QVERIFY(!state.readOnly);
     }
+
+    // The result box is read by the same rule: its word and line at the end
+    // are the whole sum, and its one attribute run covers it.
+    void theResultBoxReadsItsItemsAlike() {
+        AdderWindow window;
+        auto* box = control<QLineEdit>(window, "txtRes");
+        box->setText(QStringLiteral("40000"));
+        QAccessibleTextInterface& accessibleText = textOf(box);
+        int start = -3;
+        int end = -3;
+        for (const auto kind : {QAccessible::WordBoundary, QAccessible::LineBoundary}) {
+            QCOMPARE(accessibleText.textAtOffset(5, kind, &start, &end), QStringLiteral("40000"));
+            QCOMPARE(std::pair(start, end), std::pair(0, 5));
+        }
+        accessibleText.attributes(5, &start, &end);
+        QVERIFY2(std::pair(start, end) == std::pair(0, 5),
+                 qPrintable(QStringLiteral("attribute run %1-%2").arg(start).arg(end)));
+    }
 };
 
 QTEST_MAIN(OperandBoxTest)
