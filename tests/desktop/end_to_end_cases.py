@@ -652,12 +652,9 @@ def salir_ends_with_status_0(test):
     test.assertEqual(program.wait_for_exit(), 0)
 
 
-# Weston has no close of its own for a window it draws no frame for. KWin's
-# close, sent by a script over D-Bus, at times never reaches the program in
-# the sanitizer pass (two CI runs out of four), so KWin is left out until that
-# is understood; its frame is KWin's own there.
+# Weston has no close of its own for a window it draws no frame for.
 @case("the window system's close ends the process with status 0",
-      on=BOTH + ("mutter",))
+      on=BOTH + ("mutter", "kwin"))
 def close_request_ends_with_status_0(test):
     program = test.start()
     program.type("12")
@@ -668,7 +665,7 @@ def close_request_ends_with_status_0(test):
 # mutter's close (Alt+F4) goes to the toplevel with the focus, which is the
 # box while it is up: it closes the box, as it should.
 @case("the window system's close while a box is up ends the process with status 0",
-      on=BOTH)
+      on=BOTH + ("kwin",))
 def close_request_with_box_up_ends_with_status_0(test):
     program = test.start()
     program.type("abc")

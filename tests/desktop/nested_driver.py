@@ -14,10 +14,8 @@ on mutter (Alt+F4, to the toplevel that has the focus) and a KWin script on
 KWin; Weston has none. Sizes and positions that the cases see are logical:
 screen pixels divided by the compositor's scale."""
 
-import os
 import re
 import subprocess
-import tempfile
 
 from Xlib import X, display as xdisplay
 
@@ -45,6 +43,7 @@ class NestedDisplay:
         self._session = session
         self.kind = session.kind
         self._connection = xdisplay.Display(session.xvfb_display)
+        self._close_scripts = 0
 
     def close(self) -> None:
         self._connection.close()
@@ -145,20 +144,19 @@ class NestedDisplay:
         if self.kind == "mutter":
             self.keys("alt+F4")
         elif self.kind == "kwin":
-            with tempfile.NamedTemporaryFile("w", suffix=".js", delete=False) as script:
-                script.write(_KWIN_CLOSE_SCRIPT % (repr(window.name), window.pid))
-            try:
-                subprocess.run(
-                    ["dbus-send", "--session", "--print-reply", "--dest=org.kde.KWin",
-                     "/Scripting", "org.kde.kwin.Scripting.loadScript",
-                     f"string:{script.name}"], env=self._session.env, capture_output=True,
-                    text=True, check=True)
+            # KWin reads a script's file in a thread of its own after start
+            # has answered, so the file stays until the session ends: taken
+            # away at once, it was at times gone before KWin read it, and
+            # nothing was closed.
+            self._close_scripts += 1
+            script = self._session.own_file(f"close-{self._close_scripts}.js")
+            with open(script, "w", encoding="utf-8") as target:
+                target.write(_KWIN_CLOSE_SCRIPT % (repr(window.name), window.pid))
+            for call in (["org.kde.kwin.Scripting.loadScript", f"string:{script}"],
+                         ["org.kde.kwin.Scripting.start"]):
                 subprocess.run(["dbus-send", "--session", "--print-reply",
-                                "--dest=org.kde.KWin", "/Scripting",
-                                "org.kde.kwin.Scripting.start"], env=self._session.env,
-                               capture_output=True, check=True)
-            finally:
-                os.unlink(script.name)
+                                "--dest=org.kde.KWin", "/Scripting", *call],
+                               env=self._session.env, capture_output=True, check=True)
         else:
             raise AssertionError(f"{self.kind} has no close of its own for a toplevel")
 

@@ -215,6 +215,11 @@ class DesktopSession:
         self._reachable_sanitizer_files(env)
         return start_child(argv, env=env, user=self.user, **popen_options)
 
+    def own_file(self, name: str) -> str:
+        """A path in the session's own directory, which goes with the
+        session."""
+        return os.path.join(self._runtime_dir, name)
+
     def set_scale(self, value: float) -> None:
         """Sets the Wayland output's scale, as a desktop's display settings
         do; a nested compositor is started again at the new scale."""
