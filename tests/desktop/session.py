@@ -15,6 +15,9 @@ on either display server:
   them to the compositor as its seat's input, and the Xvfb's screen shows
   what the compositor draws. A new scale restarts the compositor (not the
   Xvfb nor the buses): nested, each reads its scale once.
+- "mutter-headless": GNOME's compositor headless, with one virtual monitor,
+  XWayland and the same buses, at scale 1; nothing shows it or drives it, so
+  it serves the benchmarks alone.
 
 Everything it starts is stopped when the session ends, even when a test
 fails, and each child is also told to stop should the runner itself die.
@@ -36,8 +39,8 @@ As a module:
 As a command, from tests/, to run one command inside a session and exit with
 its status:
 
-    python3 -m desktop.session {x11|wayland|mutter|kwin|weston} [--no-session-bus]
-        [--scale N] -- COMMAND ARGS...
+    python3 -m desktop.session {x11|wayland|mutter|kwin|weston|mutter-headless}
+        [--no-session-bus] [--scale N] -- COMMAND ARGS...
 
 Use Debian's own python3 (/usr/bin/python3)."""
 
@@ -60,6 +63,9 @@ UNPRIVILEGED_ID = 65534
 SWAY_OUTPUT = "HEADLESS-1"
 SCREEN_SIZE = (1024, 768)
 KINDS = ("x11", "wayland", "mutter", "kwin", "weston")
+# GNOME's compositor headless, with a virtual monitor and no screen to show
+# it nor input to drive it: for the benchmarks, not the end-to-end cases.
+HEADLESS_GNOME = "mutter-headless"
 # The compositors nested in an Xvfb.
 NESTED = ("mutter", "kwin", "weston")
 NESTED_SOCKET = "wayland-quanvel"
@@ -158,10 +164,12 @@ class DesktopSession:
 
     def __init__(self, kind: str, *, session_bus: bool = True, scale: float = 1,
                  log_dir: str = None):
-        if kind not in KINDS:
-            raise ValueError(f"kind must be one of {KINDS}, not {kind!r}")
+        if kind not in KINDS + (HEADLESS_GNOME,):
+            raise ValueError(f"kind must be one of {KINDS + (HEADLESS_GNOME,)}, not {kind!r}")
         if kind == "x11" and scale != 1:
             raise ValueError("the X11 session has no output scale; use QT_SCALE_FACTOR")
+        if kind == HEADLESS_GNOME and scale != 1:
+            raise ValueError("the headless GNOME session runs at scale 1 only")
         self.kind = kind
         self.session_bus = session_bus
         self.scale = scale
@@ -223,8 +231,8 @@ class DesktopSession:
     def set_scale(self, value: float) -> None:
         """Sets the Wayland output's scale, as a desktop's display settings
         do; a nested compositor is started again at the new scale."""
-        if self.kind == "x11":
-            raise ValueError("the X11 session has no output scale")
+        if self.kind in ("x11", HEADLESS_GNOME):
+            raise ValueError(f"the {self.kind} session keeps its scale")
         if self.kind == "wayland":
             self.swaymsg("output", SWAY_OUTPUT, "scale", f"{value:g}")
         else:
@@ -293,6 +301,9 @@ class DesktopSession:
         if self.kind in NESTED:
             self.xvfb_display = self._start_xvfb()
             self._start_nested()
+        if self.kind == HEADLESS_GNOME:
+            self._start_mutter()
+            self.env["XDG_SESSION_TYPE"] = "wayland"
         if self.kind == "wayland":
             self._start_wayvnc()
         self._describe()
@@ -399,14 +410,19 @@ class DesktopSession:
 
     def _start_mutter(self) -> None:
         width, height = SCREEN_SIZE
-        # The nested back end's one monitor, its size and its scale.
-        env = dict(self.env, DISPLAY=self.xvfb_display,
-                   MUTTER_DEBUG_DUMMY_MODE_SPECS=f"{width}x{height}",
-                   MUTTER_DEBUG_DUMMY_MONITOR_SCALES=f"{self.scale:g}")
+        if self.kind == HEADLESS_GNOME:
+            env = dict(self.env)
+            back_end = ["--headless", "--virtual-monitor", f"{width}x{height}"]
+        else:
+            # The nested back end's one monitor, its size and its scale.
+            env = dict(self.env, DISPLAY=self.xvfb_display,
+                       MUTTER_DEBUG_DUMMY_MODE_SPECS=f"{width}x{height}",
+                       MUTTER_DEBUG_DUMMY_MONITOR_SCALES=f"{self.scale:g}")
+            back_end = ["--nested"]
         log_path = os.path.join(self._runtime_dir, "mutter.log")
         with open(log_path, "wb") as log:
             self._compositor = start_child(
-                ["mutter", "--wayland", "--nested", "--wayland-display", NESTED_SOCKET],
+                ["mutter", "--wayland", *back_end, "--wayland-display", NESTED_SOCKET],
                 env=env, stdin=subprocess.DEVNULL, stdout=log, stderr=log)
         self._children.append(self._compositor)
         wait_until(lambda: self._compositor_alive() and _listens(
@@ -561,6 +577,11 @@ class DesktopSession:
             width, height = SCREEN_SIZE
             self.description = (f"X11: Xvfb {self.env['DISPLAY']} {width}x{height} at 96 dpi, "
                                 f"{bus}, {who}")
+        elif self.kind == HEADLESS_GNOME:
+            width, height = SCREEN_SIZE
+            self.description = (f"mutter headless, one virtual monitor {width}x{height}, "
+                                f"Wayland {self.env['WAYLAND_DISPLAY']} with XWayland "
+                                f"{self.env.get('DISPLAY')}, {bus}, {who}")
         elif self.kind in NESTED:
             width, height = SCREEN_SIZE
             self.description = (f"{self.kind} nested in Xvfb {self.xvfb_display} "
@@ -576,10 +597,10 @@ class DesktopSession:
 
 def main(arguments) -> int:
     parser = argparse.ArgumentParser(
-        usage="%(prog)s {x11,wayland,mutter,kwin,weston} [--no-session-bus] [--scale N] -- COMMAND [ARGUMENTS...]",
+        usage="%(prog)s {x11,wayland,mutter,kwin,weston,mutter-headless} [--no-session-bus] [--scale N] -- COMMAND [ARGUMENTS...]",
         description="Runs one command inside a private desktop session and exits with its "
                     "status.")
-    parser.add_argument("kind", choices=KINDS)
+    parser.add_argument("kind", choices=KINDS + (HEADLESS_GNOME,))
     parser.add_argument("--no-session-bus", action="store_true")
     parser.add_argument("--scale", type=float, default=1, help="the Wayland output's scale")
     if "--" not in arguments:
