@@ -6,16 +6,15 @@
 #include <QLatin1String>
 #include <QRect>
 #include <algorithm>
-#include <utility>
 
-#include "window/text_items.h"
+#include "window/text_queries.h"
 
 namespace quanvel::window {
 namespace {
 
 // Editable text, read through QLineEdit's public API only.
 class OperandBoxAccessible final : public QAccessibleWidget,
-                                   public QAccessibleTextInterface,
+                                   public LineTextQueries,
                                    public QAccessibleEditableTextInterface {
 public:
     explicit OperandBoxAccessible(OperandBox* box)
@@ -52,28 +51,6 @@ public:
         return shownText().mid(startOffset, endOffset - startOffset);
     }
     int characterCount() const override { return static_cast<int>(shownText().size()); }
-
-    QString textBeforeOffset(int offset, QAccessible::TextBoundaryType kind, int* startOffset,
-                             int* endOffset) const override {
-        return item(offset, kind, ItemPlace::before, startOffset, endOffset);
-    }
-    QString textAtOffset(int offset, QAccessible::TextBoundaryType kind, int* startOffset,
-                         int* endOffset) const override {
-        return item(offset, kind, ItemPlace::at, startOffset, endOffset);
-    }
-    QString textAfterOffset(int offset, QAccessible::TextBoundaryType kind, int* startOffset,
-                            int* endOffset) const override {
-        return item(offset, kind, ItemPlace::after, startOffset, endOffset);
-    }
-
-    // The box has no text attributes of its own: the whole text is one run
-    // of the default ones.
-    QString attributes(int offset, int* startOffset, int* endOffset) const override {
-        const TextItem run = attributeRun(shownText(), offset);
-        *startOffset = run.start;
-        *endOffset = run.end;
-        return {};
-    }
 
     // The caret and the selection.
 
@@ -149,17 +126,8 @@ private:
     OperandBox& box() const { return static_cast<OperandBox&>(*widget()); }
     QString shownText() const { return box().displayText(); }
 
-    TextItem item(int offset, QAccessible::TextBoundaryType kind, ItemPlace place) const {
-        // -2 is Qt's name for the caret.
-        return textItem(shownText(), offset == -2 ? cursorPosition() : offset, kind, place);
-    }
-    QString item(int offset, QAccessible::TextBoundaryType kind, ItemPlace place, int* startOffset,
-                 int* endOffset) const {
-        TextItem found = item(offset, kind, place);
-        *startOffset = found.start;
-        *endOffset = found.end;
-        return std::move(found.text);
-    }
+    QString queriedText() const override { return shownText(); }
+    int caretOffset() const override { return cursorPosition(); }
 };
 
 }  // namespace

@@ -4,16 +4,15 @@
 #include <QAccessibleWidget>
 #include <QLatin1String>
 #include <QRect>
-#include <utility>
 
-#include "window/text_items.h"
+#include "window/text_queries.h"
 
 namespace quanvel::window {
 namespace {
 
 // Read-only text: the box's text can be read in whole or in part, and
 // nothing can be selected, typed or moved.
-class ResultBoxAccessible final : public QAccessibleWidget, public QAccessibleTextInterface {
+class ResultBoxAccessible final : public QAccessibleWidget, public LineTextQueries {
 public:
     explicit ResultBoxAccessible(ResultBox* box)
         : QAccessibleWidget(box, QAccessible::EditableText) {}
@@ -54,37 +53,11 @@ public:
     QRect characterRect(int /*offset*/) const override { return {}; }
     int offsetAtPoint(const QPoint& /*point*/) const override { return -1; }
     void scrollToSubstring(int /*startIndex*/, int /*endIndex*/) override {}
-    // The items and attribute runs by offset, as the operand boxes answer
-    // them: Qt's own answers hang on the word at the end of the text and
-    // give empty attribute runs.
-    QString textBeforeOffset(int offset, QAccessible::TextBoundaryType kind, int* startOffset,
-                             int* endOffset) const override {
-        return item(offset, kind, ItemPlace::before, startOffset, endOffset);
-    }
-    QString textAtOffset(int offset, QAccessible::TextBoundaryType kind, int* startOffset,
-                         int* endOffset) const override {
-        return item(offset, kind, ItemPlace::at, startOffset, endOffset);
-    }
-    QString textAfterOffset(int offset, QAccessible::TextBoundaryType kind, int* startOffset,
-                            int* endOffset) const override {
-        return item(offset, kind, ItemPlace::after, startOffset, endOffset);
-    }
-    QString attributes(int offset, int* startOffset, int* endOffset) const override {
-        const TextItem run = attributeRun(box().text(), offset);
-        *startOffset = run.start;
-        *endOffset = run.end;
-        return {};
-    }
 
 private:
-    QString item(int offset, QAccessible::TextBoundaryType kind, ItemPlace place, int* startOffset,
-                 int* endOffset) const {
-        // -2 is Qt's name for the caret, which the result box keeps at 0.
-        TextItem found = textItem(box().text(), offset == -2 ? 0 : offset, kind, place);
-        *startOffset = found.start;
-        *endOffset = found.end;
-        return std::move(found.text);
-    }
+    QString queriedText() const override { return box().text(); }
+    // The result box keeps its caret at 0.
+    int caretOffset() const override { return 0; }
 
     const ResultBox& box() const { return static_cast<const ResultBox&>(*widget()); }
 };
