@@ -66,6 +66,7 @@ KINDS = ("x11", "wayland", "mutter", "kwin", "weston")
 # GNOME's compositor headless, with a virtual monitor and no screen to show
 # it nor input to drive it: for the benchmarks, not the end-to-end cases.
 HEADLESS_GNOME = "mutter-headless"
+SESSION_KINDS = KINDS + (HEADLESS_GNOME,)
 # The compositors nested in an Xvfb.
 NESTED = ("mutter", "kwin", "weston")
 NESTED_SOCKET = "wayland-quanvel"
@@ -164,8 +165,8 @@ class DesktopSession:
 
     def __init__(self, kind: str, *, session_bus: bool = True, scale: float = 1,
                  log_dir: str = None):
-        if kind not in KINDS + (HEADLESS_GNOME,):
-            raise ValueError(f"kind must be one of {KINDS + (HEADLESS_GNOME,)}, not {kind!r}")
+        if kind not in SESSION_KINDS:
+            raise ValueError(f"kind must be one of {SESSION_KINDS}, not {kind!r}")
         if kind == "x11" and scale != 1:
             raise ValueError("the X11 session has no output scale; use QT_SCALE_FACTOR")
         if kind == HEADLESS_GNOME and scale != 1:
@@ -600,7 +601,7 @@ def main(arguments) -> int:
         usage="%(prog)s {x11,wayland,mutter,kwin,weston,mutter-headless} [--no-session-bus] [--scale N] -- COMMAND [ARGUMENTS...]",
         description="Runs one command inside a private desktop session and exits with its "
                     "status.")
-    parser.add_argument("kind", choices=KINDS + (HEADLESS_GNOME,))
+    parser.add_argument("kind", choices=SESSION_KINDS)
     parser.add_argument("--no-session-bus", action="store_true")
     parser.add_argument("--scale", type=float, default=1, help="the Wayland output's scale")
     if "--" not in arguments:
