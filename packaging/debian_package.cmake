@@ -85,6 +85,29 @@ if(NOT QUANVEL_PACKAGE_MAINTAINER STREQUAL "")
     install(FILES ${package_files_dir}/changelog.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
 endif()
 
+# The project has no homepage, so its AppStream data names none rather than
+# an invented one. AppStream 1.0's validator (Debian 13's) warns of that
+# (url-homepage-missing), and lintian repeats the warning as
+# appstream-metadata-validation-failed; a lintian override, Debian's own way
+# of recording a reviewed exception, says why. It is shipped only where the
+# build machine's validator asks for a homepage (Debian 12's AppStream 0.16
+# does not), so that lintian never reports it unused.
+find_program(QUANVEL_APPSTREAMCLI appstreamcli)
+if(QUANVEL_APPSTREAMCLI)
+    execute_process(COMMAND ${QUANVEL_APPSTREAMCLI} validate --no-net
+            ${PROJECT_BINARY_DIR}/data/dev.quanvel.Quanvel.metainfo.xml
+        OUTPUT_VARIABLE appstream_report ERROR_VARIABLE appstream_report)
+    if(appstream_report MATCHES "url-homepage-missing")
+        set(lintian_override ${package_files_dir}/lintian-overrides)
+        file(WRITE ${lintian_override}
+            "# The project has no homepage: its AppStream data names none rather than\n"
+            "# an invented one, which AppStream's validator reports as url-homepage-missing.\n"
+            "quanvel: appstream-metadata-validation-failed\n")
+        install(FILES ${lintian_override} DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides
+            RENAME quanvel)
+    endif()
+endif()
+
 add_custom_target(quanvel_package_files ALL DEPENDS ${package_files})
 
 set(CPACK_PACKAGE_NAME quanvel)
@@ -99,7 +122,9 @@ set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Beside the computed libraries: the face the boxes draw their numbers in
 # (Liberation Sans Narrow), without which a negative number loses its sign.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation")
+include(${CMAKE_CURRENT_LIST_DIR}/font_package.cmake)
+quanvel_font_package(font_package)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "${font_package}")
 include(${CMAKE_CURRENT_LIST_DIR}/wayland_plugin_package.cmake)
 quanvel_wayland_plugin_package(wayland_plugin_package)
 if(wayland_plugin_package)

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "platform/close_request_filter.h"
 
+#include <qpa/qwindowsysteminterface_p.h>
+
 #include <xcb/xcb.h>
 
 #include <QAbstractNativeEventFilter>
@@ -14,6 +16,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+
+#include "platform/window_system_hooks.h"
 
 namespace quanvel::platform {
 namespace {
@@ -96,10 +100,32 @@ private:
     const QWidget& window;
 };
 
+#if QT_VERSION >= QT_VERSION_CHECK(6, 5, 0)
+// The compositor's close of the window, as the window-system interface
+// carries it to Qt, while a box is up.
+bool isCloseBehindBox(const WindowSystemEvent& event, const QWidget& window) {
+    if (event.type != QWindowSystemInterfacePrivate::Close) {
+        return false;
+    }
+    const auto& close = static_cast<const QWindowSystemInterfacePrivate::CloseEvent&>(event);
+    const QWidget* modal = QApplication::activeModalWidget();
+    return close.window == window.windowHandle() && modal != nullptr && modal != &window;
+}
+#endif
+
 }  // namespace
 
-void watchCloseRequests(QWidget& window) {
-    new CloseWhileBoxUp(window);
+void watchCloseRequests(QWidget& window, [[maybe_unused]] WindowSystemHooks& hooks) {
+    [[maybe_unused]] auto* watch = new CloseWhileBoxUp(window);
+#if QT_VERSION >= QT_VERSION_CHECK(6, 5, 0)
+    hooks.add(*watch, [&window](WindowSystemEvent& event) {
+        if (!isCloseBehindBox(event, window)) {
+            return false;
+        }
+        QCoreApplication::exit(0);
+        return true;
+    });
+#endif
     const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
     if (x11 == nullptr || x11->connection() == nullptr) {
         return;

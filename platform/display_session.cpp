@@ -9,6 +9,7 @@
 #include "platform/display_connection.h"
 #include "platform/drawn_frames.h"
 #include "platform/wayland_settle.h"
+#include "platform/window_system_hooks.h"
 
 namespace quanvel::platform {
 
@@ -35,9 +36,12 @@ OpenDisplay DisplaySession::opened() {
 }
 
 OpenDisplay::OpenDisplay(bool drawFrames)
-    : drawnFrames(drawFrames ? std::make_unique<DrawnFramesScope>() : nullptr) {}
+    : windowSystemHooks(std::make_unique<WindowSystemHooks>()),
+      drawnFrames(drawFrames ? std::make_unique<DrawnFramesScope>(*windowSystemHooks) : nullptr) {}
 
-void OpenDisplay::endOnCloseRequest(QWidget& window) const { watchCloseRequests(window); }
+void OpenDisplay::endOnCloseRequest(QWidget& window) const {
+    watchCloseRequests(window, *windowSystemHooks);
+}
 
 OpenDisplay::~OpenDisplay() {
     drawnFrames.reset();

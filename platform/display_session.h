@@ -39,6 +39,7 @@ private:
 };
 
 class DrawnFramesScope;
+class WindowSystemHooks;
 
 // The open display. Declare it after the application object and before the
 // windows, so that it ends after them and before the application object.
@@ -62,6 +63,7 @@ private:
     friend class DisplaySession;
     explicit OpenDisplay(bool drawFrames);
 
+    std::unique_ptr<WindowSystemHooks> windowSystemHooks;
     std::unique_ptr<DrawnFramesScope> drawnFrames;
 };
 

@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "platform/drawn_frames.h"
 
-#include <qpa/qwindowsysteminterface_p.h>
-
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCoreApplication>
@@ -12,6 +10,7 @@
 #include <QWindow>
 
 #include "platform/drawn_title_bar.h"
+#include "platform/window_system_hooks.h"
 
 namespace quanvel::platform {
 namespace {
@@ -63,16 +62,16 @@ QWidget* topLevelWidgetOf(const QWindow* window) {
 
 }  // namespace
 
-class DrawnFrames final : public QObject, public QWindowSystemEventHandler {
+class DrawnFrames final : public QObject {
 public:
-    DrawnFrames() {
+    explicit DrawnFrames(WindowSystemHooks& hooks) {
         QCoreApplication::instance()->installEventFilter(this);
-        QWindowSystemInterfacePrivate::installWindowSystemEventHandler(this);
+        hooks.add(*this, [](WindowSystemEvent& event) {
+            return event.type == QWindowSystemInterfacePrivate::Mouse &&
+                   actOnBlockedTitleBar(
+                       static_cast<QWindowSystemInterfacePrivate::MouseEvent&>(event));
+        });
     }
-    ~DrawnFrames() override { QWindowSystemInterfacePrivate::removeWindowSystemEventhandler(this); }
-
-    DrawnFrames(const DrawnFrames&) = delete;
-    DrawnFrames& operator=(const DrawnFrames&) = delete;
 
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::Show && watched->isWidgetType()) {
@@ -82,14 +81,6 @@ public:
             }
         }
         return false;
-    }
-
-    bool sendEvent(QWindowSystemInterfacePrivate::WindowSystemEvent* event) override {
-        if (event->type == QWindowSystemInterfacePrivate::Mouse &&
-            actOnBlockedTitleBar(*static_cast<QWindowSystemInterfacePrivate::MouseEvent*>(event))) {
-            return true;
-        }
-        return QWindowSystemEventHandler::sendEvent(event);
     }
 
 private:
@@ -120,7 +111,7 @@ private:
     }
 };
 
-DrawnFramesScope::DrawnFramesScope() : frames(new DrawnFrames) {}
+DrawnFramesScope::DrawnFramesScope(WindowSystemHooks& hooks) : frames(new DrawnFrames(hooks)) {}
 
 DrawnFramesScope::~DrawnFramesScope() { delete frames; }
 

@@ -18,11 +18,13 @@
 namespace quanvel::platform {
 
 class DrawnFrames;
+class WindowSystemHooks;
 
 // Frames every window shown from now until the returned object is destroyed.
 class DrawnFramesScope final {
 public:
-    DrawnFramesScope();
+    // hooks outlives the scope.
+    explicit DrawnFramesScope(WindowSystemHooks& hooks);
     ~DrawnFramesScope();
 
     DrawnFramesScope(const DrawnFramesScope&) = delete;

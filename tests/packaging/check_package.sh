@@ -53,8 +53,15 @@ check_tree() {
     [[ -f "$desktop" ]] || fail "no desktop entry at $desktop"
     [[ -f "$metainfo" ]] || fail "no AppStream data at $metainfo"
     desktop-file-validate "$desktop" || fail "the desktop entry does not validate"
-    appstreamcli validate --no-net "$metainfo" >/dev/null ||
-        fail "the AppStream data does not validate"
+    # The one finding allowed: the project has no homepage to name
+    # (packaging/debian_package.cmake).
+    local report others
+    if ! report="$(appstreamcli validate --no-net "$metainfo" 2>&1)"; then
+        others="$(grep -E '^[EW]: ' <<<"$report" | grep -v ': url-homepage-missing$' || true)"
+        if [[ -n "$others" ]] || ! grep -q ': url-homepage-missing$' <<<"$report"; then
+            fail "the AppStream data does not validate: $report"
+        fi
+    fi
     grep -q '<release version="1.00"' "$metainfo" || fail "no release 1.00 in $metainfo"
     grep -q "<launchable type=\"desktop-id\">$id.desktop</launchable>" "$metainfo" ||
         fail "the AppStream data does not launch $id.desktop"
@@ -201,7 +208,6 @@ version="$(dpkg-deb -f "$first" Version)"
 [[ "$version" == "1.00" ]] || fail "the package's version is $version, not 1.00"
 depends="$(dpkg-deb -f "$first" Depends)"
 [[ "$depends" == *libqt6widgets6* ]] || fail "no computed dependency on Qt Widgets: $depends"
-[[ "$depends" == *fonts-liberation* ]] || fail "no dependency on the boxes' font: $depends"
 echo "Maintainer: $(dpkg-deb -f "$first" Maintainer)"
 echo "Depends: $depends"
 recommends="$(dpkg-deb -f "$first" Recommends)"
@@ -220,6 +226,12 @@ xcb_package="$(plugin_package libqxcb.so)"
 [[ -n "$xcb_package" ]] || fail "no installed package holds Qt's X11 platform plugin"
 names "$depends" | grep -qx "$xcb_package" ||
     fail "the X11 platform plugin's package $xcb_package is not in Depends: $depends"
+# The boxes' face: Debian 12 ships it in fonts-liberation, Debian 13 in a
+# package of its own.
+font_package="$(dpkg-query --search '*/LiberationSansNarrow-Regular.ttf' | sed -n '1s/[:,].*//p')"
+[[ -n "$font_package" ]] || fail "no installed package holds Liberation Sans Narrow"
+names "$depends" | grep -qx "$font_package" ||
+    fail "the boxes' font's package $font_package is not in Depends: $depends"
 wayland_package="$(plugin_package libqwayland-generic.so)"
 [[ -n "$wayland_package" ]] || fail "no installed package holds Qt's Wayland platform plugin"
 names "$recommends" | grep -qx "$wayland_package" ||
@@ -262,4 +274,41 @@ if ! cmp -s "$first" "$second"; then
     fail "two builds of the same sources give different packages ($work/diffoscope.txt)"
 fi
 echo "identical: $(sha256sum "$first" | cut -d ' ' -f 1)"
+
+# As root, on a machine where the program is not installed already (CI's, or
+# the other release's root): apt installs the package with what it depends
+# on, the program its desktop entry starts opens the window "Dovarin" on an
+# X server, and a purge leaves none of the package's files behind.
+if ((EUID == 0)) && ! dpkg-query -W quanvel >/dev/null 2>&1; then
+    echo "-- apt-get install, run, purge"
+    export DEBIAN_FRONTEND=noninteractive
+    apt-get install -y -qq --no-install-recommends "$first" >"$work/install.log" 2>&1 || {
+        cat "$work/install.log" >&2
+        fail "apt-get cannot install $(basename "$first")"
+    }
+    program="$(sed -n 's/^Exec=\([^ ]*\).*/\1/p' "/usr/share/applications/$id.desktop")"
+    # shellcheck disable=SC2016 # the inner script's own variables
+    (cd "$source_dir/tests" && timeout 120 /usr/bin/python3 -m desktop.session x11 -- \
+        bash -c '"$1" & program=$!
+                 window="$(timeout 30 xdotool search --sync --onlyvisible --name "^Dovarin\$")" &&
+                 kill "$program" && wait "$program"
+                 [[ -n "$window" ]]' run-installed "$program") >"$work/run.log" 2>&1 || {
+        cat "$work/run.log" >&2
+        apt-get purge -y -qq quanvel >/dev/null 2>&1 || true
+        fail "the installed $program did not open its window"
+    }
+    echo "the installed $program opened \"Dovarin\""
+    mapfile -t files < <(dpkg-query -L quanvel | while read -r path; do
+        [[ -f "$path" ]] && echo "$path"
+    done)
+    apt-get purge -y -qq quanvel >"$work/purge.log" 2>&1 || {
+        cat "$work/purge.log" >&2
+        fail "apt-get cannot purge quanvel"
+    }
+    dpkg-query -W quanvel >/dev/null 2>&1 && fail "quanvel is still known to dpkg after the purge"
+    for path in "${files[@]}"; do
+        [[ ! -e "$path" ]] || fail "$path is left after the purge"
+    done
+    echo "installed, ran and purged; ${#files[@]} files gone"
+fi
 echo "PASS: $(basename "$first")"

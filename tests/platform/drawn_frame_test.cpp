@@ -16,6 +16,7 @@
 #include "platform/close_request_filter.h"
 #include "platform/drawn_frames.h"
 #include "platform/drawn_title_bar.h"
+#include "platform/window_system_hooks.h"
 #include "tests/window/adder_window_testing.h"
 #include "window/adder_window.h"
 #include "window/application_setup.h"
@@ -23,6 +24,7 @@
 
 using quanvel::platform::DrawnFramesScope;
 using quanvel::platform::DrawnTitleBar;
+using quanvel::platform::WindowSystemHooks;
 using quanvel::testing::control;
 using quanvel::testing::runEventLoopWith;
 using quanvel::window::AdderWindow;
@@ -73,7 +75,8 @@ private slots:
     void initTestCase() { quanvel::window::setUpApplication(); }
 
     void windowFrameOffersMinimiseAndCloseOutOfTheTabOrder() {
-        const DrawnFramesScope frames;
+        WindowSystemHooks hooks;
+        const DrawnFramesScope frames(hooks);
         AdderWindow window;
         window.show();
         QVERIFY2(QTest::qWaitForWindowExposed(&window), "the window never showed");
@@ -118,7 +121,8 @@ private slots:
         QFETCH(bool, doubleClick);
         QFETCH(bool, visibleAfter);
         QFETCH(Qt::WindowStates, stateAfter);
-        const DrawnFramesScope frames;
+        WindowSystemHooks hooks;
+        const DrawnFramesScope frames(hooks);
         AdderWindow window;
         window.show();
         QVERIFY2(QTest::qWaitForWindowExposed(&window), "the window never showed");
@@ -135,7 +139,8 @@ private slots:
 
     void boxFrameOffersCloseOnlyAndCloseDismissesIt() {
         // A message box asks for no minimise: it belongs to the window.
-        const DrawnFramesScope frames;
+        WindowSystemHooks hooks;
+        const DrawnFramesScope frames(hooks);
         AdderWindow window;
         window.show();
         QVERIFY2(QTest::qWaitForWindowExposed(&window), "the window never showed");
@@ -160,9 +165,10 @@ private slots:
     }
 
     void windowCloseWhileBoxUpEndsWithStatus0() {
-        const DrawnFramesScope frames;
+        WindowSystemHooks hooks;
+        const DrawnFramesScope frames(hooks);
         AdderWindow window;
-        quanvel::platform::watchCloseRequests(window);
+        quanvel::platform::watchCloseRequests(window, hooks);
         window.show();
         QVERIFY2(QTest::qWaitForWindowExposed(&window), "the window never showed");
         const int status = runEventLoopWith([&window] {
