@@ -20,7 +20,7 @@ import subprocess
 from Xlib import X, display as xdisplay
 
 from .screenshot import Screenshot
-from .session import SCREEN_SIZE
+from .session import SCREEN_SIZE, package_version
 from .waiting import wait_until
 
 # The window colour of Qt's Fusion style, which the client areas are filled
@@ -29,10 +29,18 @@ from .waiting import wait_until
 CLIENT_COLOUR = (239, 239, 239)
 SHORTEST_RUN = 150
 _RUN = re.compile(rb"(?:\xef\xef\xef.){%d,}" % SHORTEST_RUN, re.DOTALL)
+# The title bar the program draws (mutter, Weston): the window colour a shade
+# darker. Its bottom row, below the caption and the buttons, is of that colour
+# alone, and the client area starts right under it.
+BAR_COLOUR = (213, 213, 213)
+_BAR_RUN = re.compile(rb"(?:\xd5\xd5\xd5.){%d,}" % SHORTEST_RUN, re.DOTALL)
 
 # A KWin script that closes the toplevels with one caption, as KWin's own
-# close does: xdg_toplevel.close to that toplevel alone.
-_KWIN_CLOSE_SCRIPT = """for (const window of workspace.clientList()) {
+# close does: xdg_toplevel.close to that toplevel alone. KWin 5 (Debian 12)
+# lists them by clientList(), KWin 6 (Debian 13) by windowList().
+_KWIN_CLOSE_SCRIPT = """const windows = workspace.windowList ? workspace.windowList()
+                                    : workspace.clientList();
+for (const window of windows) {
     if (window.caption === %s && window.pid === %d) { window.closeWindow(); }
 }
 """
@@ -44,6 +52,12 @@ class NestedDisplay:
         self.kind = session.kind
         self._connection = xdisplay.Display(session.xvfb_display)
         self._close_scripts = 0
+        # mutter 48 (Debian 13) honours the modal mark that Qt 6.8 puts on
+        # the box (xdg_dialog_v1): a click on the window behind it goes to
+        # the box, as on GNOME every modal dialog's parent is out of reach.
+        self.modal_box_holds_pointer = (
+            self.kind == "mutter" and package_version("mutter") >= (48,) and
+            package_version("libqt6gui6") >= (6, 8))
 
     def close(self) -> None:
         self._connection.close()
@@ -117,6 +131,36 @@ class NestedDisplay:
                     height += 1
                 if height >= 40 * scale:
                     areas.append((left, y, width, height))
+        return areas
+
+    def areas_below_bars(self):
+        """The client areas right under a bar the program draws, as (x, y,
+        width, the bar's height) in screen pixels: how a box is found that mutter 48 puts over
+        the middle of its window, where its client area runs into the
+        window's of the same colour and only its bar sets it apart."""
+        screen_width, screen_height, data = self._grab()
+        scale = self._session.scale
+        colour = bytes(reversed(CLIENT_COLOUR))
+
+        bar = bytes(reversed(BAR_COLOUR))
+
+        def client_colour(x, y):
+            offset = (y * screen_width + x) * 4
+            return data[offset:offset + 3] == colour
+
+        def bar_height(x, bottom):
+            top = bottom
+            while top > 0 and data[((top - 1) * screen_width + x) * 4:][:3] == bar:
+                top -= 1
+            return bottom + 1 - top
+        areas = []
+        for y in range(screen_height - 1):
+            row = data[y * screen_width * 4:(y + 1) * screen_width * 4]
+            for match in _BAR_RUN.finditer(row):
+                left, width = match.start() // 4, (match.end() - match.start()) // 4
+                if match.start() % 4 == 0 and width >= SHORTEST_RUN * scale and \
+                        client_colour(left, y + 1) and client_colour(left + width - 1, y + 1):
+                    areas.append((left, y + 1, width, bar_height(left, y)))
         return areas
 
     # Input, to whatever has the keyboard focus or lies under the point.
@@ -193,12 +237,23 @@ class NestedWindow:
         candidates = [area for area in self._display.client_areas()
                       if area[:2] not in [known[:2] for known in self._known_areas]]
         for area in candidates:
-            logical_width = area[2] / self.scale
-            if abs(logical_width - extents.width) <= 1 or \
-                    abs(area[2] - extents.width) <= 1:
+            if self._fits(area[2], extents.width):
                 self.area = area
                 return area
+        # A toplevel over another's client area: found by its bar, its
+        # height taken from the accessible frame, which holds the bar.
+        if self._known_areas:
+            for left, top, width, bar in self._display.areas_below_bars():
+                if self._fits(width, extents.width) and \
+                        (left, top) not in [known[:2] for known in self._known_areas]:
+                    self.area = (left, top, width, round(extents.height * self.scale) - bar)
+                    return self.area
         return None
+
+    def _fits(self, width: int, logical_width: int) -> bool:
+        """Whether width screen pixels are logical_width at the scale (or, as
+        some toolkits report, in screen pixels already)."""
+        return abs(width / self.scale - logical_width) <= 1 or abs(width - logical_width) <= 1
 
     def _area(self):
         return self.area or wait_until(self.locate, what=f"{self.name!r} on screen")

@@ -30,9 +30,18 @@ def main() -> int:
 
     from orca import orca
 
-    manager = orca.getSettingsManager()
-    manager.activate(arguments.prefs, {})
-    sys.path.insert(0, manager.getPrefsDir())
+    if hasattr(orca, "getSettingsManager"):
+        # Orca 43 (Debian 12).
+        manager = orca.getSettingsManager()
+        manager.activate(arguments.prefs, {})
+        prefs_dir = manager.getPrefsDir()
+    else:
+        # Orca 48 (Debian 13): one settings manager of the module's own.
+        from orca import settings_manager
+        manager = settings_manager.get_manager()
+        manager.activate(arguments.prefs, {})
+        prefs_dir = manager.get_prefs_dir()
+    sys.path.insert(0, prefs_dir)
     return orca.main()
 
 

@@ -63,12 +63,22 @@ def replacing_with(text: str) -> Callable:
     return action
 
 
-RESULT = "notificación Resultado"
+def _orca_version() -> tuple:
+    from orca import orca_platform
+    return tuple(int(part) for part in orca_platform.version.split(".")[:2])
+
+
+# Orca's word for a push button: "botón de pulsación" in Orca 43 (Debian 12),
+# "botón" in Orca 48 (Debian 13).
+BUTTON = "botón de pulsación" if _orca_version() < (48,) else "botón"
+# What Orca says of each sum, the notification named as the result box, then
+# the sum: Orca 43 in one utterance, Orca 48 with the role in one of its own.
+RESULT = ["notificación", "Resultado"]
 
 # The walk through the program, keyboard only, one action a step: Orca drops
 # what it was about to say for a focus that has already moved on, so each
 # action waits until Orca has finished with the one before. Orca speaks
-# Spanish: the role names ("marco", "texto", "botón de pulsación", "alerta",
+# Spanish: the role names ("marco", "texto", BUTTON, "alerta",
 # "notificación") and the key names ("espacio", "intro") are its own, the
 # rest is the program's.
 STEPS = [
@@ -79,22 +89,22 @@ STEPS = [
     Step("types 12", typing("12"), ["1", "2"]),
     Step("Tab", pressing("Tab"), ["Operando 2 texto"]),
     Step("types 30", typing("30"), ["3", "0"]),
-    Step("Tab", pressing("Tab"), ["Sumar botón de pulsación"]),
-    Step("Space on Sumar", pressing("space"), ["espacio", RESULT, "42"]),
-    Step("Space on Sumar again", pressing("space"), ["espacio", RESULT, "42"]),
+    Step("Tab", pressing("Tab"), [f"Sumar {BUTTON}"]),
+    Step("Space on Sumar", pressing("space"), ["espacio", *RESULT, "42"]),
+    Step("Space on Sumar again", pressing("space"), ["espacio", *RESULT, "42"]),
     Step("Shift+Tab", pressing("shift+Tab"), ["Operando 2 texto"]),
     Step("types -50 over 30", typing("-50"), ["5", "0"]),
-    Step("Tab", pressing("Tab"), ["Sumar botón de pulsación"]),
-    Step("Space on Sumar", pressing("space"), ["espacio", RESULT, "-38"]),
-    Step("Tab", pressing("Tab"), ["Borrar botón de pulsación"]),
+    Step("Tab", pressing("Tab"), [f"Sumar {BUTTON}"]),
+    Step("Space on Sumar", pressing("space"), ["espacio", *RESULT, "-38"]),
+    Step("Tab", pressing("Tab"), [f"Borrar {BUTTON}"]),
     Step("Space on Borrar", pressing("space"), ["espacio"]),
-    Step("Shift+Tab", pressing("shift+Tab"), ["Sumar botón de pulsación"]),
+    Step("Shift+Tab", pressing("shift+Tab"), [f"Sumar {BUTTON}"]),
     Step("Space on Sumar with both boxes empty", pressing("space"),
          ["espacio", "alerta Quanvel", "El operando 1 no es numérico",
-          "Aceptar botón de pulsación"]),
-    Step("Enter on Aceptar", pressing("Return"), ["intro", "Sumar botón de pulsación"]),
-    Step("Tab", pressing("Tab"), ["Borrar botón de pulsación"]),
-    Step("Tab", pressing("Tab"), ["Salir botón de pulsación"]),
+          f"Aceptar {BUTTON}"]),
+    Step("Enter on Aceptar", pressing("Return"), ["intro", f"Sumar {BUTTON}"]),
+    Step("Tab", pressing("Tab"), [f"Borrar {BUTTON}"]),
+    Step("Tab", pressing("Tab"), [f"Salir {BUTTON}"]),
     Step("Space on Salir", pressing("space"), ["espacio"]),
 ]
 
@@ -147,7 +157,7 @@ BOX_STEPS = [
     Step("BackSpace", pressing("BackSpace"), [Utterance("0")]),
     Step("Left", pressing("Left"), [Utterance("9")]),
     Step("Home", pressing("Home"), [Utterance("1")]),
-    Step("Shift+Tab", pressing("shift+Tab"), ["Salir botón de pulsación"]),
+    Step("Shift+Tab", pressing("shift+Tab"), [f"Salir {BUTTON}"]),
     Step("Space on Salir", pressing("space"), ["espacio"]),
 ]
 
@@ -220,12 +230,20 @@ class Desktop:
     def start_orca(self) -> None:
         prefs = os.path.join(self._home, "orca-prefs")
         os.makedirs(prefs)
+        # Orca 48 speaks Spanish only in a Spanish locale (43 took LANGUAGE
+        # alone); the test makes one of its own rather than rely on the
+        # machine's.
+        locales = os.path.join(self._home, "locales")
+        os.makedirs(locales)
+        subprocess.run(["localedef", "--quiet", "-i", "es_ES", "-f", "UTF-8",
+                        os.path.join(locales, "es_ES.UTF-8")], check=True)
         # speech-dispatcher is not started (the command that would start it
         # fails), so Orca's speech goes nowhere; each utterance is written
         # to its log all the same.
         self._start([sys.executable, os.path.join(HERE, "orca_start.py"),
                      "--prefs", prefs, "--log", self._log_path],
-                    env=dict(self.env, SPEECHD_CMD="/bin/false"))
+                    env=dict(self.env, SPEECHD_CMD="/bin/false", LOCPATH=locales,
+                             LANG="es_ES.UTF-8"))
 
     def start_program(self) -> None:
         env = dict(self.env, QT_QPA_PLATFORM="xcb")

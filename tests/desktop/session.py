@@ -74,6 +74,22 @@ NESTED_SOCKET = "wayland-quanvel"
 NESTED_START_TIMEOUT = 40.0
 
 
+def package_version(package: str) -> tuple:
+    """The installed Debian package's upstream version as numbers ("4:6.3.6-1"
+    gives (6, 3, 6)), or () when it is not installed: how the drivers tell
+    Debian 12's desktops from Debian 13's. Asked of dpkg, since kwin_wayland
+    itself may not be run where it is installed (see above)."""
+    version = subprocess.run(["dpkg-query", "--showformat=${Version}", "--show", package],
+                             capture_output=True, text=True).stdout
+    upstream = version.split(":")[-1].split("-")[0].split("+")[0]
+    return tuple(int(part) for part in upstream.split(".") if part.isdigit())
+
+
+def _kwin_major_version() -> int:
+    """5 on Debian 12, 6 on Debian 13."""
+    return (package_version("kwin-wayland") or (0,))[0]
+
+
 def _die_with_parent() -> None:
     """Runs in each child just before exec, after any change of user (which
     would clear it): a SIGTERM reaches the child when the runner goes away,
@@ -292,6 +308,11 @@ class DesktopSession:
                                       "SWAYSOCK", "QT_", "WLR_"))}
         env["XDG_RUNTIME_DIR"] = self._runtime_dir
         env["HOME"] = home if self.user is not None else os.environ.get("HOME", home)
+        # What the session's programs store (KWin its outputs' scales, dconf
+        # its settings) goes with the session: kept in the user's home, it
+        # would be the next session's starting point.
+        env["XDG_CONFIG_HOME"] = os.path.join(self._runtime_dir, "config")
+        self._make_user_directory(env["XDG_CONFIG_HOME"])
         self.env = env
         if self.kind == "x11":
             self._start_xvfb()
@@ -415,8 +436,17 @@ class DesktopSession:
             env = dict(self.env)
             back_end = ["--headless", "--virtual-monitor", f"{width}x{height}"]
         else:
-            # The nested back end's one monitor, its size and its scale.
-            env = dict(self.env, DISPLAY=self.xvfb_display,
+            # The nested back end's one monitor, its size and its scale. With
+            # scale-monitor-framebuffer, which Debian 13 turns on for GNOME,
+            # the nested back end shows the output at its logical size, so the
+            # program's pixels at scale 2 never reach the screen; mutter reads
+            # its settings from a file of the session's without it, as
+            # Debian 12's mutter runs by default.
+            settings = os.path.join(self.env["XDG_CONFIG_HOME"], "glib-2.0", "settings")
+            os.makedirs(settings, exist_ok=True)
+            with open(os.path.join(settings, "keyfile"), "w", encoding="utf-8") as target:
+                target.write("[org/gnome/mutter]\nexperimental-features=@as []\n")
+            env = dict(self.env, DISPLAY=self.xvfb_display, GSETTINGS_BACKEND="keyfile",
                        MUTTER_DEBUG_DUMMY_MODE_SPECS=f"{width}x{height}",
                        MUTTER_DEBUG_DUMMY_MONITOR_SCALES=f"{self.scale:g}")
             back_end = ["--nested"]
@@ -446,20 +476,41 @@ class DesktopSession:
                 self.env["XAUTHORITY"] = os.path.join(self._runtime_dir, name)
 
     def _start_kwin(self) -> None:
-        # KWin and Weston take the nested output's size in logical pixels.
-        width, height = (round(side / self.scale) for side in SCREEN_SIZE)
         binary = os.path.join(self._runtime_dir, "kwin_wayland")
         if not os.path.exists(binary):
             shutil.copyfile(shutil.which("kwin_wayland"), binary)
             os.chmod(binary, 0o755)
+        # KWin 5 (Debian 12) takes the nested output's size in logical pixels
+        # and its scale on the command line; KWin 6 (Debian 13) ignores the
+        # scale there and is given it as a desktop's display settings give
+        # it, through its output management (kscreen-doctor).
+        if _kwin_major_version() < 6:
+            width, height = (round(side / self.scale) for side in SCREEN_SIZE)
+            size = ["--width", str(width), "--height", str(height),
+                    "--scale", f"{self.scale:g}"]
+        else:
+            size = ["--width", str(SCREEN_SIZE[0]), "--height", str(SCREEN_SIZE[1])]
         self._compositor = self._quiet_child([
-            binary, "--socket", NESTED_SOCKET, "--x11-display", self.xvfb_display,
-            "--width", str(width), "--height", str(height), "--scale", f"{self.scale:g}",
+            binary, "--socket", NESTED_SOCKET, "--x11-display", self.xvfb_display, *size,
             "--no-lockscreen", "--no-kactivities", "--xwayland", "--exit-with-session",
             self._nested_ready_script("exec sleep infinity")],
             env=dict(self.env, DISPLAY=self.xvfb_display))
         self._read_nested_ready()
         self.env["XDG_CURRENT_DESKTOP"] = "KDE"
+        if _kwin_major_version() >= 6 and self.scale != 1:
+            self._set_kwin_scale()
+
+    def _set_kwin_scale(self) -> None:
+        env = dict(self.env, KSCREEN_BACKEND_INPROCESS="1")
+        subprocess.run(["kscreen-doctor", f"output.1.scale.{self.scale:g}"], env=env,
+                       capture_output=True, check=True, timeout=30)
+
+        def applied():
+            listing = subprocess.run(["kscreen-doctor", "--json"], env=env,
+                                     capture_output=True, text=True, timeout=30)
+            outputs = json.loads(listing.stdout or "{}").get("outputs", [])
+            return any(abs(output.get("scale", 0) - self.scale) < 0.01 for output in outputs)
+        wait_until(applied, NESTED_START_TIMEOUT, f"KWin's output at scale {self.scale:g}")
 
     def _start_weston(self) -> None:
         width, height = (round(side / self.scale) for side in SCREEN_SIZE)
