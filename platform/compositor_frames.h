@@ -1,11 +1,12 @@
 // SPDX-License-Identifier: MIT
-// Works around two faults of the frame that Qt 6.4's Wayland plugin draws
-// itself where the compositor draws none (GNOME's mutter, Weston): to decide
-// whether it may draw one, it loads its OpenGL client-buffer integration (EGL,
-// Mesa, LLVM: some 54 MB and 100 ms), and its frame always offers maximize,
-// which ends a fixed-size window on Weston with a protocol error and does
-// nothing on mutter. Can go when Qt checks for a frame without loading GL and
-// its frame follows the window's maximize hint.
+// Works around two faults of the frame that Qt's Wayland plugin draws itself
+// where the compositor draws none (GNOME's mutter, Weston): to decide whether
+// it may draw one, Qt 6.4 loads its OpenGL client-buffer integration (EGL,
+// Mesa, LLVM: some 54 MB and 100 ms; Qt 6.8 no longer does), and its frame
+// always offers maximize, on Qt 6.4 and 6.8 alike, which ends a fixed-size
+// window on Weston with a protocol error, does nothing on mutter 43 and fills
+// the screen on mutter 48. Can go when Qt's frame follows the window's
+// maximize hint.
 //
 // Whenever Qt would start on Wayland, Qt is told never to draw frames
 // (QT_WAYLAND_DISABLE_WINDOWDECORATION), and the compositor is asked whether it

@@ -5,8 +5,8 @@
 // the bar's height, a window with a layout gets the bar's height as its top
 // margin. The client area keeps its size and its controls their places in it.
 //
-// Works around Qt 6.4 dropping every pointer event of a window behind an
-// application-modal box before a widget sees it: a compositor's frame still
+// Works around Qt (6.4 and 6.8) dropping every pointer event of a window
+// behind an application-modal box before a widget sees it: a compositor's frame still
 // works there, so a click on the bar of such a window still reaches the bar's
 // buttons, and a press on it still moves the window. Can go with the drawn
 // bar itself. Nothing else of a blocked window takes input.

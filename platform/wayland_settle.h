@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
-// Works around Qt 6.4's Wayland plugin hanging at exit when its reader thread
-// is stopped while holding a prepared read; can go when Qt's clean-up cancels
-// that read itself.
+// Works around Qt's Wayland plugin hanging at exit when its reader thread is
+// stopped while holding a prepared read (Qt 6.4 and 6.8, Debian 12 and 13:
+// without it, 1 to 8 of 9 closes on 6.8 left the process hanging); can go
+// when Qt's clean-up cancels that read itself.
 //
 // One round trip with the compositor once the windows are gone leaves nothing
 // on its way to the process, so Qt's clean-up finds both of its Wayland

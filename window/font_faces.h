@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The families the window's fonts ask for, named so that Qt finds a face at
-// the first try. Qt 6.4 builds a full fallback list (fontconfig's sort of
+// the first try. Qt (6.4 and 6.8) builds a full fallback list (fontconfig's sort of
 // every installed face, then a scan of every family) whenever a requested
 // family has no face: with the thousands of faces of a full Noto set, some
 // 10 to 20 ms of start-up for each such family (bench/README.md). Asking for
@@ -22,8 +22,8 @@ namespace quanvel::window {
 QString largeFontRequest();
 
 // The font with its family replaced by the installed face that fontconfig
-// picks for it, when the family is one of the generic aliases that Qt 6.4's
-// fontconfig database registers without a face ("Sans Serif", "Serif",
+// picks for it, when the family is one of the generic aliases that Qt's
+// fontconfig database (6.4 and 6.8) registers without a face ("Sans Serif", "Serif",
 // "Monospace"), which is what Qt's generic platform theme names as the
 // application font outside KDE and GNOME. Nothing when the family is a real
 // one or fontconfig finds nothing.

@@ -24,7 +24,7 @@ void fitPromptToText(QMessageBox& box) {
     if (grid == nullptr || prompt == nullptr) {
         return;  // laid out otherwise; Qt's layout is left as it is
     }
-    // Workaround: Qt 6.4's QMessageBox keeps a 15 px icon column without an icon; drop if it stops.
+    // Workaround: QMessageBox (Qt 6.4, 6.8) keeps a 15 px icon column without an icon.
     for (int index = 0; index < grid->count(); ++index) {
         if (QSpacerItem* indent = grid->itemAt(index)->spacerItem()) {
             grid->removeItem(indent);
@@ -34,7 +34,7 @@ void fitPromptToText(QMessageBox& box) {
     }
     grid->removeWidget(prompt);
     grid->addWidget(prompt, 0, 0, 1, grid->columnCount());
-    // Workaround: Qt 6.4's QMessageBox wraps at half the screen's width; drop if Qt stops that.
+    // Workaround: QMessageBox (Qt 6.4, 6.8) wraps at half the screen's width.
     prompt->setMinimumWidth(prompt->sizeHint().width());
 }
 

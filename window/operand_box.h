@@ -5,12 +5,12 @@
 // Its accessible interface answers every text query a screen reader makes
 // from the box's own text: the character, word, sentence and line at, before
 // or after any offset, the caret, the selection and the text attributes. It
-// works around Qt 6.4's accessible line edit, which gives each text attribute
-// run as empty (start and end both at the offset asked for): Orca joins the
-// runs into the line it speaks, so the line ends one character short ("4000"
-// for 40000). It also keeps a query for the word or sentence at the end of
-// the text from hanging, as Qt 6.4's default one does. It can go once the
-// oldest Qt the program supports answers both right.
+// works around Qt's accessible line edit (6.4 and 6.8 alike), which gives
+// each text attribute run as empty (start and end both at the offset asked
+// for): Orca joins the runs into the line it speaks, so the line ends one
+// character short ("4000" for 40000). It also keeps a query for the word or
+// sentence at the end of the text from hanging, as Qt's default one does. It
+// can go once the oldest Qt the program supports answers both right.
 //
 // The box is still what Qt makes of a line edit for a screen reader: an
 // editable text, focusable, that reports its own insertions, removals and

@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: MIT
 // Has a screen reader say each new sum, wherever the keyboard focus is,
 // without drawing anything: the result box is disabled and never has the
-// focus, and Qt 6.4 has no call that asks a screen reader to speak (later
-// versions do). It shows a notification named as the result box, whose one
-// label holds the sum; Orca says "notificación Resultado 42".
+// focus, and Qt 6.4 has no call that asks a screen reader to speak (Qt 6.8's
+// QAccessibleAnnouncementEvent does; the notification serves both, and can
+// give way to it once Qt 6.4 is no longer supported). It shows a
+// notification named as the result box, whose one label holds the sum; Orca
+// says "notificación Resultado 42".
 //
 // It is not a widget and not among the window's accessible children, so
 // nothing is drawn or focused and a review of the window reads the result box
