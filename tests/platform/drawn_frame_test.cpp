@@ -149,6 +149,9 @@ private slots:
         const int status = runEventLoopWith([&window, &boxButtons, &boxBelowBar] {
             withBoxUp(window, [&boxButtons, &boxBelowBar](QWidget& box) {
                 boxButtons = frameButtonNames(box);
+                // The box may count as modal before its layout has first run
+                // (Qt 6.8, a slow build); what it draws is laid out.
+                box.layout()->activate();
                 boxBelowBar = box.layout()->geometry().top() >= titleBar(box)->height();
                 QAbstractButton* close = frameButton(box, QStringLiteral("Cerrar"));
                 if (close != nullptr) {
