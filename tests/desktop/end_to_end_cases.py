@@ -63,7 +63,9 @@ EVERY = BOTH + NESTED
 WAYLAND = ("wayland",) + NESTED
 PROGRAM_DRAWS_FRAME = ("mutter", "weston")
 # The nested compositors are started at whole scales only: Weston takes no
-# other, and mutter only with an experimental setting.
+# other, and mutter only with scale-monitor-framebuffer (Debian 13's default),
+# with which its nested output shows everything at the logical size, so that
+# the program's own pixels at 1.5 never reach the screen to be checked.
 WHOLE_SCALES_ONLY = NESTED
 # The display server named for rows that run with none at all.
 NO_DISPLAY = "none"
@@ -711,6 +713,17 @@ def logical_size_at_scale(test):
         # enlarged by the compositor.
         test.assertGreater(image.detailed_blocks(int(scale)), 0,
                            "the window was drawn at 1 x and enlarged")
+    elif program.display.draws_fractional_scales:
+        # Sharp: drawn by the program at the output's own scale, in a buffer
+        # of exactly the pixels shown, which the compositor puts on screen
+        # as they are instead of shrinking a larger one.
+        drawn_scale, buffers = program.display.drawn_scale_and_buffers()
+        test.assertEqual(drawn_scale, scale, "the compositor's preferred scale")
+        width, height = (logical * scale for logical in CLIENT_SIZE)
+        at_scale = {(across, down) for across in (math.floor(width), math.ceil(width))
+                    for down in (math.floor(height), math.ceil(height))}
+        test.assertTrue(buffers & at_scale,
+                        f"no buffer of the program's {sorted(buffers)} is drawn at scale {scale}")
 
 
 

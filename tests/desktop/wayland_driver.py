@@ -7,16 +7,30 @@ the compositor's own close, and screenshots with grim at the output's
 resolution. Sizes and positions that the cases see are logical; the output
 scale turns them into the output's pixels."""
 
+import re
 import subprocess
 
 from .screenshot import Screenshot
+from .session import package_version
 from .waiting import wait_until
+
+# What the program's Wayland protocol log (WAYLAND_DEBUG) says of the scale it
+# draws at: the compositor's preferred fractional scale, in 120ths, and the
+# sizes of the buffers the program makes.
+_PREFERRED_SCALE = re.compile(r"wp_fractional_scale_v1#\d+\.preferred_scale\((\d+)\)")
+_BUFFER = re.compile(r"wl_shm_pool#\d+\.create_buffer\(new id wl_buffer#\d+, -?\d+, (\d+), (\d+),")
+
 
 class WaylandDisplay:
     kind = "wayland"
 
     def __init__(self, session):
         self._session = session
+        self._protocol_log = None
+        # Qt 6.8 (Debian 13) draws at a fractional scale itself, through
+        # wp_fractional_scale_v1 and a viewport; Qt 6.4 draws at the next
+        # whole scale and leaves the compositor to shrink it.
+        self.draws_fractional_scales = package_version("libqt6gui6") >= (6, 8)
 
     def close(self) -> None:
         pass
@@ -26,7 +40,24 @@ class WaylandDisplay:
         desktop's display settings would set it."""
         if scale != self._session.scale:
             self._session.set_scale(scale)
-        return self._session.start_program(argv, extra_env=extra_env)
+        if scale == int(scale):
+            self._protocol_log = None
+            return self._session.start_program(argv, extra_env=extra_env)
+        # At a fractional scale the program's protocol log says what it drew.
+        self._protocol_log = self._session.own_file("protocol.log")
+        with open(self._protocol_log, "wb") as log:
+            return self._session.start_program(
+                argv, extra_env=dict(extra_env, WAYLAND_DEBUG="client"), stderr=log)
+
+    def drawn_scale_and_buffers(self):
+        """At a fractional scale: the scale the compositor asked the program
+        to draw at (None if it asked none) and the sizes of the buffers the
+        program made, from its protocol log."""
+        with open(self._protocol_log, encoding="utf-8", errors="replace") as log:
+            text = log.read()
+        scales = _PREFERRED_SCALE.findall(text)
+        buffers = {(int(width), int(height)) for width, height in _BUFFER.findall(text)}
+        return (int(scales[-1]) / 120 if scales else None), buffers
 
     def program_ended(self, scale: float) -> None:
         if self._session.scale != 1:

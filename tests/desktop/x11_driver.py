@@ -17,6 +17,9 @@ from .waiting import wait_until
 
 class X11Display:
     kind = "x11"
+    # QT_SCALE_FACTOR has Qt draw at the scale itself, and the X server shows
+    # those pixels: no compositor scales them, so there is nothing to check.
+    draws_fractional_scales = False
 
     def __init__(self, session):
         self._session = session
