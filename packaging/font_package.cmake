@@ -9,17 +9,16 @@
 # fonts-liberation no longer has the narrow faces), and a package built on
 # one release is for that release.
 
+include(${CMAKE_CURRENT_LIST_DIR}/owning_package.cmake)
+
 function(quanvel_font_package result)
-    set(${result} "" PARENT_SCOPE)
     set(face_file LiberationSansNarrow-Regular.ttf)
-    execute_process(COMMAND dpkg-query --search "*/${face_file}"
-        OUTPUT_VARIABLE owner RESULT_VARIABLE status ERROR_QUIET
-        OUTPUT_STRIP_TRAILING_WHITESPACE)
-    if(NOT status EQUAL 0 OR NOT owner MATCHES "^([^:, ]+)(:[^:, ]+)?: ")
+    quanvel_owning_package(owner "*/${face_file}")
+    if(owner STREQUAL "")
         message(STATUS "No Debian package holds ${face_file}; "
                        "the package will depend on no font")
-        return()
+    else()
+        message(STATUS "The package depends on ${owner}, which holds ${face_file}")
     endif()
-    set(${result} "${CMAKE_MATCH_1}" PARENT_SCOPE)
-    message(STATUS "The package depends on ${CMAKE_MATCH_1}, which holds ${face_file}")
+    set(${result} "${owner}" PARENT_SCOPE)
 endfunction()

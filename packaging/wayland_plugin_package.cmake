@@ -18,6 +18,8 @@
 # their optional platform plugins the same way (libqt6gui6 recommends
 # qt6-qpa-plugins).
 
+include(${CMAKE_CURRENT_LIST_DIR}/owning_package.cmake)
+
 function(quanvel_wayland_plugin_package result)
     set(${result} "" PARENT_SCOPE)
     # Debian's Qt does not load its plugins' targets with Qt6Gui; the X11
@@ -31,15 +33,13 @@ function(quanvel_wayland_plugin_package result)
     get_target_property(xcb_plugin Qt6::QXcbIntegrationPlugin LOCATION)
     get_filename_component(platform_plugins "${xcb_plugin}" DIRECTORY)
     set(wayland_plugin "${platform_plugins}/libqwayland-generic.so")
-    execute_process(COMMAND dpkg-query --search "${wayland_plugin}"
-        OUTPUT_VARIABLE owner RESULT_VARIABLE status ERROR_QUIET
-        OUTPUT_STRIP_TRAILING_WHITESPACE)
-    if(NOT status EQUAL 0 OR NOT owner MATCHES "^([^:, ]+)(:[^:, ]+)?: ")
+    quanvel_owning_package(owner "${wayland_plugin}")
+    if(owner STREQUAL "")
         message(STATUS "No Debian package holds ${wayland_plugin}; "
                        "the package will recommend no Wayland plugin")
         return()
     endif()
-    set(${result} "${CMAKE_MATCH_1} (>= ${Qt6_VERSION})" PARENT_SCOPE)
-    message(STATUS "The package recommends ${CMAKE_MATCH_1} (>= ${Qt6_VERSION}), "
+    set(${result} "${owner} (>= ${Qt6_VERSION})" PARENT_SCOPE)
+    message(STATUS "The package recommends ${owner} (>= ${Qt6_VERSION}), "
                    "which holds ${wayland_plugin}")
 endfunction()
