@@ -66,8 +66,15 @@ DrawnTitleBar::DrawnTitleBar(QWidget& window) : QWidget(&window), window(window)
     setObjectName(QStringLiteral("drawnTitleBar"));
     setFixedHeight(barHeight);
     setAutoFillBackground(true);
+    // Dimmed while the window is not the active one, as every desktop's own
+    // title bars are: a lighter shade, and the caption in the colour of
+    // disabled text. Qt repaints the bar when its window's activation changes.
     QPalette shade = palette();
-    shade.setColor(QPalette::Window, shade.color(QPalette::Window).darker(112));
+    const QColor client = shade.color(QPalette::Active, QPalette::Window);
+    shade.setColor(QPalette::Active, QPalette::Window, client.darker(112));
+    shade.setColor(QPalette::Inactive, QPalette::Window, client.darker(105));
+    shade.setColor(QPalette::Inactive, QPalette::WindowText,
+                   shade.color(QPalette::Disabled, QPalette::WindowText));
     setPalette(shade);
 
     auto* layout = new QHBoxLayout(this);

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The title bar the program draws on a top-level window where neither the
 // compositor nor Qt draws a frame: the window's caption, a minimise button
-// when the window's flags ask for one, and a close button. Dragging the bar
+// when the window's flags ask for one, and a close button; dimmed while the
+// window is inactive. Dragging the bar
 // moves the window through the compositor. It offers no maximize and does
 // nothing on a double click: the program's windows have a fixed size.
 //

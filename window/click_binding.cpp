@@ -4,10 +4,13 @@
 #include <QAbstractButton>
 #include <QObject>
 
+#include "window/button_keys.h"
+
 namespace quanvel::window {
 
 void bindClick(QAbstractButton& button, std::function<void()> command,
                std::function<void()> onUnexpectedFailure) {
+    ignoreAltSpace(button);
     QObject::connect(&button, &QAbstractButton::clicked, &button,
                      [command = std::move(command),
                       onUnexpectedFailure = std::move(onUnexpectedFailure)]() noexcept {

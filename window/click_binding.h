@@ -15,7 +15,8 @@ class QAbstractButton;
 
 namespace quanvel::window {
 
-// Runs command on every Click of button. If the command throws, it stops there
+// Runs command on every Click of button; Alt+Space is not a Click
+// (button_keys.h). If the command throws, it stops there
 // and onUnexpectedFailure runs once the exception has been dropped. The
 // handler must not throw; if it does, the program terminates rather than let
 // the exception into the event loop.

@@ -9,6 +9,7 @@
 #include <QString>
 
 #include "window/application_identity.h"
+#include "window/button_keys.h"
 #include "window/normal_window_state.h"
 
 namespace quanvel::window {
@@ -48,6 +49,7 @@ void showMessage(QWidget* parent, const QString& prompt) {
     accept->setText(QStringLiteral("Aceptar"));
     // Some styles put a stock icon on dialog buttons; the box shows none.
     accept->setIcon(QIcon());
+    ignoreAltSpace(*accept);
     fitPromptToText(box);
     // While the box is up no window of the program takes input, so no second
     // command can start under the first one.

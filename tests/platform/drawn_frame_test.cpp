@@ -6,6 +6,8 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QColor>
+#include <QImage>
 #include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
@@ -135,6 +137,35 @@ private slots:
         }
         QTRY_COMPARE(window.isVisible(), visibleAfter);
         QCOMPARE(window.windowState(), stateAfter);
+    }
+
+    // Active, the bar is a shade darker than the window with the caption in
+    // the window's text colour; behind another window, lighter, the caption
+    // greyed, as a desktop's own title bars go.
+    void barDimsWhileItsWindowIsInactive() {
+        WindowSystemHooks hooks;
+        const DrawnFramesScope frames(hooks);
+        AdderWindow window;
+        window.show();
+        QVERIFY2(QTest::qWaitForWindowActive(&window), "the window never became active");
+        const DrawnTitleBar* bar = titleBar(window);
+        QVERIFY2(bar != nullptr, "no drawn bar");
+        const QImage active = bar->grab().toImage();
+
+        QWidget other;
+        other.show();
+        other.activateWindow();
+        QTRY_VERIFY2(!window.isActiveWindow(), "the window stayed active");
+        const QImage inactive = bar->grab().toImage();
+
+        const QPoint background(2, 2);
+        const QColor windowColour = window.palette().color(QPalette::Window);
+        QVERIFY2(
+            active.pixelColor(background).lightness() < inactive.pixelColor(background).lightness(),
+            "the inactive bar is not lighter than the active one");
+        QVERIFY2(inactive.pixelColor(background) != windowColour,
+                 "the inactive bar runs into the client area's colour");
+        QVERIFY2(active != inactive, "the bar looks the same active and inactive");
     }
 
     void boxFrameOffersCloseOnlyAndCloseDismissesIt() {

@@ -32,6 +32,21 @@ private slots:
         QCOMPARE(failures, 0);
     }
 
+    // Alt+Space is the desktop's window menu; where it reaches the focused
+    // button all the same (Weston), it presses nothing.
+    void altSpaceIsNoClick() {
+        QPushButton button(QStringLiteral("Sumar"));
+        int runs = 0;
+        bindClick(
+            button, [&] { ++runs; }, [] {});
+        button.show();
+        QVERIFY(QTest::qWaitForWindowActive(&button));
+        QTest::keyClick(&button, Qt::Key_Space, Qt::AltModifier);
+        QCOMPARE(runs, 0);
+        QTest::keyClick(&button, Qt::Key_Space);
+        QCOMPARE(runs, 1);
+    }
+
     void stopsWhatACommandThrows_data() {
         QTest::addColumn<std::function<void()>>("command");
         QTest::newRow("std::bad_alloc") << std::function<void()>([] { throw std::bad_alloc(); });
