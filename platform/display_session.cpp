@@ -8,6 +8,7 @@
 #include "platform/compositor_frames.h"
 #include "platform/display_connection.h"
 #include "platform/drawn_frames.h"
+#include "platform/modal_marks.h"
 #include "platform/wayland_settle.h"
 #include "platform/window_system_hooks.h"
 
@@ -31,13 +32,17 @@ OpenDisplay DisplaySession::opened() {
     }
     // Qt may have fallen back to another platform whose window manager
     // draws the frames.
-    return OpenDisplay(framesMissingOnWayland &&
-                       QGuiApplication::platformName().startsWith(QLatin1String("wayland")));
+    const bool onWayland = QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+    return OpenDisplay(onWayland, framesMissingOnWayland && onWayland);
 }
 
-OpenDisplay::OpenDisplay(bool drawFrames)
+OpenDisplay::OpenDisplay(bool onWayland, bool drawFrames)
     : windowSystemHooks(std::make_unique<WindowSystemHooks>()),
-      drawnFrames(drawFrames ? std::make_unique<DrawnFramesScope>(*windowSystemHooks) : nullptr) {}
+      // The desktop's button layout is read once, here.
+      drawnFrames(drawFrames ? std::make_unique<DrawnFramesScope>(*windowSystemHooks,
+                                                                  buttonLayoutOfDesktop())
+                             : nullptr),
+      modalMarks(onWayland ? std::make_unique<ModalMarksScope>() : nullptr) {}
 
 void OpenDisplay::endOnCloseRequest(QWidget& window) const {
     watchCloseRequests(window, *windowSystemHooks);
@@ -45,6 +50,7 @@ void OpenDisplay::endOnCloseRequest(QWidget& window) const {
 
 OpenDisplay::~OpenDisplay() {
     drawnFrames.reset();
+    modalMarks.reset();
     settleWaylandConnection();
 }
 

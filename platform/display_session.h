@@ -39,6 +39,7 @@ private:
 };
 
 class DrawnFramesScope;
+class ModalMarksScope;
 class WindowSystemHooks;
 
 // The open display. Declare it after the application object and before the
@@ -61,10 +62,11 @@ public:
 
 private:
     friend class DisplaySession;
-    explicit OpenDisplay(bool drawFrames);
+    OpenDisplay(bool onWayland, bool drawFrames);
 
     std::unique_ptr<WindowSystemHooks> windowSystemHooks;
     std::unique_ptr<DrawnFramesScope> drawnFrames;
+    std::unique_ptr<ModalMarksScope> modalMarks;
 };
 
 }  // namespace quanvel::platform

@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QLayout>
+#include <QPainter>
 #include <QWidget>
 #include <QWindow>
 
@@ -25,28 +26,71 @@ bool wantsFrame(const QWidget& widget) {
            !widget.windowFlags().testFlag(Qt::FramelessWindowHint) && titleBarOf(widget) == nullptr;
 }
 
-void addTitleBar(QWidget& window) {
+// The frame's edge, in device-independent pixels: a line around the whole
+// window, so that where windows overlap their bars do not run together.
+constexpr int edgeWidth = 1;
+
+// Draws the edge and keeps the bar across the window's top inside it. It
+// lies under every other child and lets the pointer through.
+class FrameEdge final : public QWidget {
+public:
+    FrameEdge(QWidget& window, DrawnTitleBar& bar) : QWidget(&window), window(window), bar(bar) {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setAccessibleName(QString());
+        place();
+        window.installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == &window && event->type() == QEvent::Resize) {
+            place();
+        }
+        return false;
+    }
+
+    void paintEvent(QPaintEvent* /*event*/) override {
+        QPainter painter(this);
+        painter.setPen(QPen(palette().color(QPalette::Dark), edgeWidth));
+        painter.setBrush(Qt::NoBrush);
+        const qreal half = edgeWidth / 2.0;
+        painter.drawRect(QRectF(rect()).adjusted(half, half, -half, -half));
+    }
+
+private:
+    void place() {
+        setGeometry(window.rect());
+        bar.setGeometry(edgeWidth, edgeWidth, window.width() - 2 * edgeWidth,
+                        DrawnTitleBar::barHeight);
+    }
+
+    QWidget& window;
+    DrawnTitleBar& bar;
+};
+
+void addFrame(QWidget& window, const ButtonLayout& layout) {
     const QList<QWidget*> clientChildren =
         window.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
-    auto* bar = new DrawnTitleBar(window);
-    const int barHeight = bar->height();
+    const QMargins frame(edgeWidth, edgeWidth + DrawnTitleBar::barHeight, edgeWidth, edgeWidth);
     if (window.layout() != nullptr) {
-        QMargins margins = window.contentsMargins();
-        margins.setTop(margins.top() + barHeight);
-        window.setContentsMargins(margins);
+        window.setContentsMargins(window.contentsMargins() + frame);
     } else {
         for (QWidget* child : clientChildren) {
             if (!child->isWindow()) {
-                child->move(child->x(), child->y() + barHeight);
+                child->move(child->pos() + QPoint(frame.left(), frame.top()));
             }
         }
-        const QSize client = window.size();
+        const QSize outer = window.size().grownBy(frame);
         if (window.minimumSize() == window.maximumSize()) {
-            window.setFixedSize(client.width(), client.height() + barHeight);
+            window.setFixedSize(outer);
         } else {
-            window.resize(client.width(), client.height() + barHeight);
+            window.resize(outer);
         }
     }
+    auto* bar = new DrawnTitleBar(window, layout);
+    auto* edge = new FrameEdge(window, *bar);
+    edge->lower();
+    edge->show();
     bar->raise();
     bar->show();
 }
@@ -64,7 +108,8 @@ QWidget* topLevelWidgetOf(const QWindow* window) {
 
 class DrawnFrames final : public QObject {
 public:
-    explicit DrawnFrames(WindowSystemHooks& hooks) {
+    DrawnFrames(WindowSystemHooks& hooks, const ButtonLayout& layout) : layout(layout) {
+        announceTitleBars();
         QCoreApplication::instance()->installEventFilter(this);
         hooks.add(*this, [](WindowSystemEvent& event) {
             return event.type == QWindowSystemInterfacePrivate::Mouse &&
@@ -77,7 +122,7 @@ public:
         if (event->type() == QEvent::Show && watched->isWidgetType()) {
             auto* widget = static_cast<QWidget*>(watched);
             if (wantsFrame(*widget)) {
-                addTitleBar(*widget);
+                addFrame(*widget, layout);
             }
         }
         return false;
@@ -109,9 +154,12 @@ private:
         }
         return true;
     }
+
+    const ButtonLayout layout;
 };
 
-DrawnFramesScope::DrawnFramesScope(WindowSystemHooks& hooks) : frames(new DrawnFrames(hooks)) {}
+DrawnFramesScope::DrawnFramesScope(WindowSystemHooks& hooks, const ButtonLayout& layout)
+    : frames(new DrawnFrames(hooks, layout)) {}
 
 DrawnFramesScope::~DrawnFramesScope() { delete frames; }
 

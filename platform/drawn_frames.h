@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: MIT
 // Gives every top-level window and dialog of the program a drawn title bar
-// (drawn_title_bar.h) above its client area, on the first show: a window
-// laid out by hand has its children moved down and its fixed height grown by
-// the bar's height, a window with a layout gets the bar's height as its top
-// margin. The client area keeps its size and its controls their places in it.
+// (drawn_title_bar.h) above its client area and a one-pixel edge around it
+// all, on the first show: a window laid out by hand has its children moved
+// and its fixed size grown by the frame, a window with a layout gets the
+// frame as margins. The client area keeps its size and its controls their
+// places in it. The bar's buttons follow the desktop's layout, read once.
 //
 // Works around Qt (6.4 and 6.8) dropping every pointer event of a window
 // behind an application-modal box before a widget sees it: a compositor's frame still
@@ -15,6 +16,8 @@
 // are missing (compositor_frames.h).
 #pragma once
 
+#include "platform/button_layout.h"
+
 namespace quanvel::platform {
 
 class DrawnFrames;
@@ -23,8 +26,8 @@ class WindowSystemHooks;
 // Frames every window shown from now until the returned object is destroyed.
 class DrawnFramesScope final {
 public:
-    // hooks outlives the scope.
-    explicit DrawnFramesScope(WindowSystemHooks& hooks);
+    // hooks outlives the scope; layout places every bar's buttons.
+    DrawnFramesScope(WindowSystemHooks& hooks, const ButtonLayout& layout);
     ~DrawnFramesScope();
 
     DrawnFramesScope(const DrawnFramesScope&) = delete;

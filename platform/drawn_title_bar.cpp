@@ -1,12 +1,16 @@
 // SPDX-License-Identifier: MIT
 #include "platform/drawn_title_bar.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QIcon>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
+#include <QResizeEvent>
 #include <QToolButton>
 #include <QWindow>
 #include <array>
@@ -15,7 +19,6 @@ namespace quanvel::platform {
 namespace {
 
 // Sizes in device-independent pixels.
-constexpr int barHeight = 26;
 constexpr int buttonSide = 22;
 constexpr int glyphSide = 10;
 constexpr int captionIndent = 8;
@@ -47,12 +50,15 @@ QIcon glyphIcon(Glyph glyph, const QColor& colour) {
     return icon;
 }
 
-QToolButton* frameButton(QWidget& bar, Glyph glyph, const QString& name) {
+QToolButton* frameButton(QWidget& bar, FrameButton kind) {
+    const QString name =
+        kind == FrameButton::minimise ? QStringLiteral("Minimizar") : QStringLiteral("Cerrar");
     auto* button = new QToolButton(&bar);
     button->setObjectName(name);
     button->setAccessibleName(name);
     button->setToolTip(name);
-    button->setIcon(glyphIcon(glyph, bar.palette().color(QPalette::WindowText)));
+    button->setIcon(glyphIcon(kind == FrameButton::minimise ? Glyph::minimise : Glyph::close,
+                              bar.palette().color(QPalette::WindowText)));
     button->setIconSize(QSize(glyphSide, glyphSide));
     button->setFixedSize(buttonSide, buttonSide);
     button->setAutoRaise(true);
@@ -60,9 +66,18 @@ QToolButton* frameButton(QWidget& bar, Glyph glyph, const QString& name) {
     return button;
 }
 
+QAccessibleInterface* titleBarInterface(const QString& className, QObject* object) {
+    if (className == QLatin1String("quanvel::platform::DrawnTitleBar") && object->isWidgetType()) {
+        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::TitleBar,
+                                     QStringLiteral("Barra de título"));
+    }
+    return nullptr;
+}
+
 }  // namespace
 
-DrawnTitleBar::DrawnTitleBar(QWidget& window) : QWidget(&window), window(window) {
+DrawnTitleBar::DrawnTitleBar(QWidget& window, const ButtonLayout& layout)
+    : QWidget(&window), window(window), caption(new QLabel(this)) {
     setObjectName(QStringLiteral("drawnTitleBar"));
     setFixedHeight(barHeight);
     setAutoFillBackground(true);
@@ -77,21 +92,42 @@ DrawnTitleBar::DrawnTitleBar(QWidget& window) : QWidget(&window), window(window)
                    shade.color(QPalette::Disabled, QPalette::WindowText));
     setPalette(shade);
 
-    auto* layout = new QHBoxLayout(this);
-    layout->setContentsMargins(0, 0, (barHeight - buttonSide) / 2, 0);
-    layout->setSpacing(2);
-    layout->addStretch();
-    // Only what the window can do: a dialog asks for no minimise.
-    if (window.windowFlags().testFlag(Qt::WindowMinimizeButtonHint)) {
-        QToolButton* minimise = frameButton(*this, Glyph::minimise, QStringLiteral("Minimizar"));
-        connect(minimise, &QToolButton::clicked, &window, &QWidget::showMinimized);
-        layout->addWidget(minimise);
-    }
-    QToolButton* close = frameButton(*this, Glyph::close, QStringLiteral("Cerrar"));
-    connect(close, &QToolButton::clicked, &window, &QWidget::close);
-    layout->addWidget(close);
+    QFont bold = caption->font();
+    bold.setBold(true);
+    caption->setFont(bold);
+    caption->setObjectName(QStringLiteral("caption"));
+    // Cut to the room it has rather than widen the bar.
+    caption->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    caption->setAttribute(Qt::WA_TransparentForMouseEvents);
 
-    setGeometry(0, 0, window.width(), barHeight);
+    // Only what the window can do: a dialog asks for no minimise.
+    const bool minimisable = window.windowFlags().testFlag(Qt::WindowMinimizeButtonHint);
+    auto* row = new QHBoxLayout(this);
+    constexpr int buttonMargin = (barHeight - buttonSide) / 2;
+    row->setContentsMargins(layout.left.empty() ? captionIndent : buttonMargin, 0,
+                            layout.right.empty() ? captionIndent : buttonMargin, 0);
+    row->setSpacing(2);
+    const auto addButtons = [&](const std::vector<FrameButton>& side) {
+        for (const FrameButton kind : side) {
+            if (kind == FrameButton::minimise && !minimisable) {
+                continue;
+            }
+            QToolButton* button = frameButton(*this, kind);
+            if (kind == FrameButton::minimise) {
+                connect(button, &QToolButton::clicked, &window, &QWidget::showMinimized);
+            } else {
+                connect(button, &QToolButton::clicked, &window, &QWidget::close);
+            }
+            row->addWidget(button);
+        }
+    };
+    addButtons(layout.left);
+    row->addSpacing(layout.left.empty() ? 0 : captionIndent - row->spacing());
+    row->addWidget(caption, 1);
+    row->addSpacing(layout.right.empty() ? 0 : captionIndent - row->spacing());
+    addButtons(layout.right);
+
+    showCaption();
     window.installEventFilter(this);
 }
 
@@ -106,27 +142,22 @@ void DrawnTitleBar::startMove() const {
 }
 
 bool DrawnTitleBar::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == &window) {
-        if (event->type() == QEvent::Resize) {
-            setGeometry(0, 0, window.width(), barHeight);
-        } else if (event->type() == QEvent::WindowTitleChange) {
-            update();
-        }
+    if (watched == &window && event->type() == QEvent::WindowTitleChange) {
+        showCaption();
     }
     return false;
 }
 
-void DrawnTitleBar::paintEvent(QPaintEvent* /*event*/) {
-    QPainter painter(this);
-    QFont font = painter.font();
-    font.setBold(true);
-    painter.setFont(font);
-    painter.setPen(palette().color(QPalette::WindowText));
-    const int buttonsLeft = childrenRect().isEmpty() ? width() : childrenRect().left();
-    const QRect captionArea(captionIndent, 0, buttonsLeft - 2 * captionIndent, height());
-    const QString caption =
-        painter.fontMetrics().elidedText(window.windowTitle(), Qt::ElideRight, captionArea.width());
-    painter.drawText(captionArea, Qt::AlignLeft | Qt::AlignVCenter, caption);
+void DrawnTitleBar::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    showCaption();
+}
+
+void DrawnTitleBar::showCaption() {
+    // The label's width once the layout has run; before that, the bar's.
+    const int room = caption->width() > 0 ? caption->width() : width();
+    caption->setText(caption->fontMetrics().elidedText(window.windowTitle(), Qt::ElideRight, room));
+    caption->setAccessibleName(window.windowTitle());
 }
 
 void DrawnTitleBar::mousePressEvent(QMouseEvent* event) {
@@ -139,5 +170,13 @@ void DrawnTitleBar::mousePressEvent(QMouseEvent* event) {
 // A title bar's double click maximizes a window elsewhere; these windows
 // keep their size, so it does nothing.
 void DrawnTitleBar::mouseDoubleClickEvent(QMouseEvent* event) { event->accept(); }
+
+void announceTitleBars() {
+    static bool installed = false;
+    if (!installed) {
+        installed = true;
+        QAccessible::installFactory(titleBarInterface);
+    }
+}
 
 }  // namespace quanvel::platform

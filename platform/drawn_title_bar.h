@@ -1,19 +1,25 @@
 // SPDX-License-Identifier: MIT
 // The title bar the program draws on a top-level window where neither the
-// compositor nor Qt draws a frame: the window's caption, a minimise button
-// when the window's flags ask for one, and a close button; dimmed while the
-// window is inactive. Dragging the bar
-// moves the window through the compositor. It offers no maximize and does
-// nothing on a double click: the program's windows have a fixed size.
+// compositor nor Qt draws a frame: the window's caption, and the desktop's
+// buttons in the desktop's order and side (button_layout.h), of those the
+// window has: minimise when its flags ask for one, close always. Dimmed
+// while the window is inactive. Dragging the bar moves the window through
+// the compositor. It offers no maximize and does nothing on a double click:
+// the program's windows have a fixed size.
 //
-// Its buttons are named for a screen reader ("Minimizar", "Cerrar") and take
-// no keyboard focus, as a window manager's frame takes none. It does not
-// place itself: drawn_frames.h puts it above the window's client area.
+// A screen reader finds it as the window's title bar, named "Barra de
+// título", holding the caption as a label and the buttons, named
+// "Minimizar" and "Cerrar"; the buttons take no keyboard focus, as a window
+// manager's frame takes none. It does not place itself: drawn_frames.h puts
+// it above the window's client area.
 #pragma once
 
 #include <QWidget>
 
+#include "platform/button_layout.h"
+
 class QAbstractButton;
+class QLabel;
 
 namespace quanvel::platform {
 
@@ -21,8 +27,10 @@ class DrawnTitleBar final : public QWidget {
     Q_OBJECT
 
 public:
-    // A child of window, as wide as it, kept so when the window resizes.
-    explicit DrawnTitleBar(QWidget& window);
+    static constexpr int barHeight = 26;
+
+    // A child of window.
+    DrawnTitleBar(QWidget& window, const ButtonLayout& layout);
 
     // The button under point (in the bar's coordinates), or nullptr.
     [[nodiscard]] QAbstractButton* buttonAt(QPoint point) const;
@@ -33,12 +41,19 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
+    // The caption cut to the room it has, with an ellipsis.
+    void showCaption();
+
     QWidget& window;
+    QLabel* caption;
 };
+
+// Lets a screen reader announce every DrawnTitleBar as a title bar.
+void announceTitleBars();
 
 }  // namespace quanvel::platform

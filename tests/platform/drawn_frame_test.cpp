@@ -5,6 +5,7 @@
 // it, and each button doing what it says, a box up or not.
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QColor>
 #include <QImage>
@@ -13,6 +14,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <functional>
 
 #include "platform/close_request_filter.h"
@@ -32,6 +34,9 @@ using quanvel::testing::runEventLoopWith;
 using quanvel::window::AdderWindow;
 
 namespace {
+
+// Both buttons on the right, as the desktops without a layout setting have.
+const quanvel::platform::ButtonLayout minimiseAndClose = quanvel::platform::defaultButtonLayout();
 
 DrawnTitleBar* titleBar(const QWidget& window) {
     return window.findChild<DrawnTitleBar*>(QString(), Qt::FindDirectChildrenOnly);
@@ -78,7 +83,7 @@ private slots:
 
     void windowFrameOffersMinimiseAndCloseOutOfTheTabOrder() {
         WindowSystemHooks hooks;
-        const DrawnFramesScope frames(hooks);
+        const DrawnFramesScope frames(hooks, minimiseAndClose);
         AdderWindow window;
         window.show();
         QVERIFY2(QTest::qWaitForWindowExposed(&window), "the window never showed");
@@ -87,11 +92,13 @@ private slots:
             QVERIFY2(button->focusPolicy() == Qt::NoFocus,
                      qPrintable(button->accessibleName() + " takes the keyboard focus"));
         }
-        // The client area keeps its size and its controls their places in it.
+        // The client area keeps its size and its controls their places in
+        // it, inside a one-pixel edge and below the bar.
         const int barHeight = titleBar(window)->height();
-        QCOMPARE(window.size(), QSize(quanvel::window::twipsToPixels(3870),
-                                      quanvel::window::twipsToPixels(1575) + barHeight));
-        QCOMPARE(control<QLineEdit>(window, "txtOp1")->pos(), QPoint(16, 16 + barHeight));
+        QCOMPARE(window.size(), QSize(quanvel::window::twipsToPixels(3870) + 2,
+                                      quanvel::window::twipsToPixels(1575) + barHeight + 2));
+        QCOMPARE(control<QLineEdit>(window, "txtOp1")->pos(), QPoint(16 + 1, 16 + 1 + barHeight));
+        QCOMPARE(titleBar(window)->geometry(), QRect(1, 1, window.width() - 2, barHeight));
         // Tab still goes through the window's own controls only.
         QStringList order;
         QWidget* focused = control<QLineEdit>(window, "txtOp1");
@@ -124,7 +131,7 @@ private slots:
         QFETCH(bool, visibleAfter);
         QFETCH(Qt::WindowStates, stateAfter);
         WindowSystemHooks hooks;
-        const DrawnFramesScope frames(hooks);
+        const DrawnFramesScope frames(hooks, minimiseAndClose);
         AdderWindow window;
         window.show();
         QVERIFY2(QTest::qWaitForWindowExposed(&window), "the window never showed");
@@ -144,11 +151,11 @@ private slots:
     // greyed, as a desktop's own title bars go.
     void barDimsWhileItsWindowIsInactive() {
         WindowSystemHooks hooks;
-        const DrawnFramesScope frames(hooks);
+        const DrawnFramesScope frames(hooks, minimiseAndClose);
         AdderWindow window;
         window.show();
         QVERIFY2(QTest::qWaitForWindowActive(&window), "the window never became active");
-        const DrawnTitleBar* bar = titleBar(window);
+        DrawnTitleBar* bar = titleBar(window);
         QVERIFY2(bar != nullptr, "no drawn bar");
         const QImage active = bar->grab().toImage();
 
@@ -168,10 +175,49 @@ private slots:
         QVERIFY2(active != inactive, "the bar looks the same active and inactive");
     }
 
+    void barFollowsTheDesktopsButtonLayout_data() {
+        QTest::addColumn<QString>("setting");
+        QTest::addColumn<QStringList>("leftToRight");
+        QTest::newRow("GNOME's default, close alone on the right")
+            << "appmenu:close" << QStringList{"Dovarin", "Cerrar"};
+        QTest::newRow("close and minimise on the left")
+            << "close,minimize:" << QStringList{"Cerrar", "Minimizar", "Dovarin"};
+        QTest::newRow("minimise and close on the right")
+            << ":minimize,close" << QStringList{"Dovarin", "Minimizar", "Cerrar"};
+    }
+
+    // What a screen reader finds on the bar, in the order it is drawn: the
+    // bar itself as a named title bar, the caption and the buttons.
+    void barFollowsTheDesktopsButtonLayout() {
+        QFETCH(QString, setting);
+        QFETCH(QStringList, leftToRight);
+        WindowSystemHooks hooks;
+        const DrawnFramesScope frames(hooks,
+                                      quanvel::platform::parseButtonLayout(setting.toStdString()));
+        AdderWindow window;
+        window.show();
+        QVERIFY2(QTest::qWaitForWindowExposed(&window), "the window never showed");
+        QAccessibleInterface* bar = QAccessible::queryAccessibleInterface(titleBar(window));
+        QVERIFY2(bar != nullptr, "the bar is not accessible");
+        QCOMPARE(bar->role(), QAccessible::TitleBar);
+        QCOMPARE(bar->text(QAccessible::Name), QStringLiteral("Barra de título"));
+        QList<QAccessibleInterface*> parts;
+        for (int index = 0; index < bar->childCount(); ++index) {
+            parts << bar->child(index);
+        }
+        std::ranges::sort(parts, {}, [](QAccessibleInterface* part) { return part->rect().x(); });
+        QStringList names;
+        for (QAccessibleInterface* part : parts) {
+            names << part->text(QAccessible::Name);
+        }
+        QCOMPARE(names, leftToRight);
+        QCOMPARE(parts.at(leftToRight.indexOf("Dovarin"))->role(), QAccessible::StaticText);
+    }
+
     void boxFrameOffersCloseOnlyAndCloseDismissesIt() {
         // A message box asks for no minimise: it belongs to the window.
         WindowSystemHooks hooks;
-        const DrawnFramesScope frames(hooks);
+        const DrawnFramesScope frames(hooks, minimiseAndClose);
         AdderWindow window;
         window.show();
         QVERIFY2(QTest::qWaitForWindowExposed(&window), "the window never showed");
@@ -200,7 +246,7 @@ private slots:
 
     void windowCloseWhileBoxUpEndsWithStatus0() {
         WindowSystemHooks hooks;
-        const DrawnFramesScope frames(hooks);
+        const DrawnFramesScope frames(hooks, minimiseAndClose);
         AdderWindow window;
         quanvel::platform::watchCloseRequests(window, hooks);
         window.show();

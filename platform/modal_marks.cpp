@@ -1,0 +1,199 @@
+// SPDX-License-Identifier: MIT
+#include "platform/modal_marks.h"
+
+#include <qpa/qplatformnativeinterface.h>
+#include <wayland-client.h>
+
+#include <QByteArray>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QGuiApplication>
+#include <QHash>
+#include <QLatin1String>
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+#include <QWindow>
+#include <cstring>
+#include <functional>
+#include <utility>
+
+#include "gtk-shell-client-protocol.h"
+
+namespace quanvel::platform {
+namespace {
+
+// Qt 6.8 sends xdg_dialog_v1.set_modal for a modal window where the
+// compositor offers xdg_wm_dialog_v1.
+constexpr bool qtMarksDialogsWithXdgDialog = QT_VERSION >= QT_VERSION_CHECK(6, 8, 0);
+
+struct Globals {
+    uint32_t gtkShellName = 0;
+    bool xdgDialog = false;
+};
+
+void onGlobal(void* data, wl_registry* /*registry*/, uint32_t name, const char* interface,
+              uint32_t /*version*/) {
+    auto* globals = static_cast<Globals*>(data);
+    if (std::strcmp(interface, gtk_shell1_interface.name) == 0) {
+        globals->gtkShellName = name;
+    } else if (std::strcmp(interface, "xdg_wm_dialog_v1") == 0) {
+        globals->xdgDialog = true;
+    }
+}
+
+void onGlobalRemove(void* /*data*/, wl_registry* /*registry*/, uint32_t /*name*/) {}
+
+constexpr wl_registry_listener registryListener{onGlobal, onGlobalRemove};
+
+template <typename Resource>
+Resource* nativeResource(const char* name, QWindow* window = nullptr) {
+    QPlatformNativeInterface* native = QGuiApplication::platformNativeInterface();
+    if (native == nullptr) {
+        return nullptr;
+    }
+    void* resource = window == nullptr
+                         ? native->nativeResourceForIntegration(QByteArray(name))
+                         : native->nativeResourceForWindow(QByteArray(name), window);
+    return static_cast<Resource*>(resource);
+}
+
+}  // namespace
+
+// The program's own event queue on Qt's Wayland connection, so that nothing
+// of it is dispatched by Qt, and the gtk_shell1 it binds there.
+class ModalMarks final : public QObject {
+public:
+    ModalMarks() { QCoreApplication::instance()->installEventFilter(this); }
+
+    ~ModalMarks() override {
+        for (gtk_surface1* surface : std::as_const(marked)) {
+            gtk_surface1_destroy(surface);
+        }
+        if (gtkShell != nullptr) {
+            gtk_shell1_destroy(gtkShell);
+        }
+        if (queue != nullptr) {
+            wl_display_flush(display);
+            wl_event_queue_destroy(queue);
+        }
+    }
+
+    ModalMarks(const ModalMarks&) = delete;
+    ModalMarks& operator=(const ModalMarks&) = delete;
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show && watched->isWidgetType()) {
+            auto* widget = static_cast<QWidget*>(watched);
+            if (widget->isWindow() && widget->windowModality() == Qt::ApplicationModal) {
+                watchFirstExpose(*widget);
+            }
+        }
+        return false;
+    }
+
+private:
+    // The toplevel and its first buffer exist once Qt has drawn the first
+    // exposure, which it does while handling the Expose event; the mark
+    // follows them.
+    void watchFirstExpose(QWidget& widget) {
+        QWindow* window = widget.windowHandle();
+        if (window == nullptr || marked.contains(window)) {
+            return;
+        }
+        new ExposeWatch(*window, [this, target = QPointer<QWindow>(window)] {
+            QTimer::singleShot(0, this, [this, target] {
+                if (target != nullptr) {
+                    mark(*target);
+                }
+            });
+        });
+    }
+
+    void mark(QWindow& window) {
+        if (marked.contains(&window) || !compositorNeedsMark()) {
+            return;
+        }
+        auto* surface = nativeResource<wl_surface>("surface", &window);
+        if (surface == nullptr) {
+            return;
+        }
+        gtk_surface1* dialog = gtk_shell1_get_gtk_surface(gtkShell, surface);
+        gtk_surface1_set_modal(dialog);
+        wl_display_flush(display);
+        // What the compositor sent on this queue (gtk_shell1's capabilities,
+        // the surfaces' configures) is of no use here: dropped.
+        wl_display_dispatch_queue_pending(display, queue);
+        marked.insert(&window, dialog);
+        connect(&window, &QObject::destroyed, this, [this, key = &window] {
+            if (gtk_surface1* gone = marked.take(key)) {
+                gtk_surface1_destroy(gone);
+            }
+        });
+    }
+
+    // Asks the compositor for its globals once.
+    bool compositorNeedsMark() {
+        if (!asked) {
+            asked = true;
+            bindGtkShell();
+        }
+        return gtkShell != nullptr;
+    }
+
+    void bindGtkShell() {
+        if (!QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
+            return;
+        }
+        display = nativeResource<wl_display>("wl_display");
+        if (display == nullptr) {
+            return;
+        }
+        queue = wl_display_create_queue(display);
+        auto* wrapper = static_cast<wl_display*>(wl_proxy_create_wrapper(display));
+        wl_proxy_set_queue(reinterpret_cast<wl_proxy*>(wrapper), queue);
+        wl_registry* registry = wl_display_get_registry(wrapper);
+        wl_proxy_wrapper_destroy(wrapper);
+        Globals globals;
+        wl_registry_add_listener(registry, &registryListener, &globals);
+        wl_display_roundtrip_queue(display, queue);
+        if (globals.gtkShellName != 0 && !(qtMarksDialogsWithXdgDialog && globals.xdgDialog)) {
+            gtkShell = static_cast<gtk_shell1*>(
+                wl_registry_bind(registry, globals.gtkShellName, &gtk_shell1_interface, 1));
+        }
+        wl_registry_destroy(registry);
+    }
+
+    // Calls back once, at the window's first Expose, then goes.
+    class ExposeWatch final : public QObject {
+    public:
+        ExposeWatch(QWindow& window, std::function<void()> exposed)
+            : QObject(&window), exposed(std::move(exposed)) {
+            window.installEventFilter(this);
+        }
+
+        bool eventFilter(QObject* watched, QEvent* event) override {
+            if (event->type() == QEvent::Expose && static_cast<QWindow*>(watched)->isExposed()) {
+                exposed();
+                deleteLater();
+                watched->removeEventFilter(this);
+            }
+            return false;
+        }
+
+    private:
+        std::function<void()> exposed;
+    };
+
+    bool asked = false;
+    wl_display* display = nullptr;
+    wl_event_queue* queue = nullptr;
+    gtk_shell1* gtkShell = nullptr;
+    QHash<QWindow*, gtk_surface1*> marked;
+};
+
+ModalMarksScope::ModalMarksScope() : marks(std::make_unique<ModalMarks>()) {}
+
+ModalMarksScope::~ModalMarksScope() = default;
+
+}  // namespace quanvel::platform
