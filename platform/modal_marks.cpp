@@ -52,9 +52,8 @@ Resource* nativeResource(const char* name, QWindow* window = nullptr) {
     if (native == nullptr) {
         return nullptr;
     }
-    void* resource = window == nullptr
-                         ? native->nativeResourceForIntegration(QByteArray(name))
-                         : native->nativeResourceForWindow(QByteArray(name), window);
+    void* resource = window == nullptr ? native->nativeResourceForIntegration(QByteArray(name))
+                                       : native->nativeResourceForWindow(QByteArray(name), window);
     return static_cast<Resource*>(resource);
 }
 

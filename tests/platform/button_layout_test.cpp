@@ -34,16 +34,17 @@ TEST_P(ButtonLayoutTest, KeepsTheBarsButtonsOnTheirSides) {
 
 INSTANTIATE_TEST_SUITE_P(
     Settings, ButtonLayoutTest,
-    testing::Values(
-        LayoutCase{"gnome_default_close_only", "appmenu:close", {{}, {close}}},
-        LayoutCase{"both_on_the_left", "close,minimize:", {{close, minimise}, {}}},
-        LayoutCase{"both_on_the_right", ":minimize,close", {{}, {minimise, close}}},
-        LayoutCase{"unknown_names_skipped", "menu,icon:minimize,maximize,spacer,close",
-                   {{}, {minimise, close}}},
-        LayoutCase{"no_colon_is_all_left", "close,minimize", {{close, minimise}, {}}},
-        LayoutCase{"a_repeat_is_skipped", "close:minimize,close", {{close}, {minimise}}},
-        LayoutCase{"close_left_out_goes_right", "minimize:", {{minimise}, {close}}},
-        LayoutCase{"empty_keeps_close", "", {{}, {close}}}),
+    testing::Values(LayoutCase{"gnome_default_close_only", "appmenu:close", {{}, {close}}},
+                    LayoutCase{"both_on_the_left", "close,minimize:", {{close, minimise}, {}}},
+                    LayoutCase{"both_on_the_right", ":minimize,close", {{}, {minimise, close}}},
+                    LayoutCase{"unknown_names_skipped",
+                               "menu,icon:minimize,maximize,spacer,close",
+                               {{}, {minimise, close}}},
+                    LayoutCase{"no_colon_is_all_left", "close,minimize", {{close, minimise}, {}}},
+                    LayoutCase{
+                        "a_repeat_is_skipped", "close:minimize,close", {{close}, {minimise}}},
+                    LayoutCase{"close_left_out_goes_right", "minimize:", {{minimise}, {close}}},
+                    LayoutCase{"empty_keeps_close", "", {{}, {close}}}),
     [](const testing::TestParamInfo<LayoutCase>& info) { return info.param.name; });
 
 }  // namespace
