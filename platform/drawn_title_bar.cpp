@@ -82,14 +82,19 @@ DrawnTitleBar::DrawnTitleBar(QWidget& window, const ButtonLayout& layout)
     setFixedHeight(barHeight);
     setAutoFillBackground(true);
     // Dimmed while the window is not the active one, as every desktop's own
-    // title bars are: a lighter shade, and the caption in the colour of
-    // disabled text. Qt repaints the bar when its window's activation changes.
+    // title bars are: a lighter shade, and the caption grey, halfway to the
+    // bar's colour, still readable. Qt repaints the bar when its window's
+    // activation changes.
     QPalette shade = palette();
     const QColor client = shade.color(QPalette::Active, QPalette::Window);
+    const QColor inactiveBar = client.darker(105);
+    const QColor text = shade.color(QPalette::Active, QPalette::WindowText);
     shade.setColor(QPalette::Active, QPalette::Window, client.darker(112));
-    shade.setColor(QPalette::Inactive, QPalette::Window, client.darker(105));
+    shade.setColor(QPalette::Inactive, QPalette::Window, inactiveBar);
     shade.setColor(QPalette::Inactive, QPalette::WindowText,
-                   shade.color(QPalette::Disabled, QPalette::WindowText));
+                   QColor((text.red() + inactiveBar.red()) / 2,
+                          (text.green() + inactiveBar.green()) / 2,
+                          (text.blue() + inactiveBar.blue()) / 2));
     setPalette(shade);
 
     QFont bold = caption->font();

@@ -68,7 +68,7 @@ class Application:
                 continue
             if pyatspi.STATE_SHOWING not in _states(window):
                 continue
-            labels = [a.name for a in _descendants(window)
+            labels = [a.name for a in _client_descendants(window)
                       if a.getRole() == pyatspi.ROLE_LABEL and a.name
                       and pyatspi.STATE_SHOWING in _states(a)]
             buttons = [a.name for a in _descendants(window)
@@ -91,7 +91,7 @@ class Application:
         for window in self.windows():
             if window.getRole() not in (pyatspi.ROLE_ALERT, pyatspi.ROLE_DIALOG):
                 continue
-            for accessible in _descendants(window):
+            for accessible in _client_descendants(window):
                 if accessible.getRole() == pyatspi.ROLE_LABEL and accessible.name:
                     return accessible
         return None
@@ -130,25 +130,52 @@ def frame_buttons(window):
             pyatspi.WINDOW_COORDS).x)]
 
 
-def drawn_title_bar_height(window) -> int:
-    """The height of the title bar the program draws at the top of window,
-    above its client area; 0 where it draws none."""
+def _drawn_title_bar(window):
+    """The title bar the program draws at the top of window, inside its
+    edge; None where it draws none."""
     for accessible in _descendants(window):
         if accessible.getRole() == pyatspi.ROLE_PUSH_BUTTON and accessible.name == "Cerrar":
             bar = accessible.parent
             extents = bar.queryComponent().getExtents(pyatspi.WINDOW_COORDS)
-            if bar != window and extents.y == 0:
-                return extents.height
-    return 0
+            if bar != window and extents.y < extents.height:
+                return bar
+    return None
+
+
+def _client_descendants(window):
+    """The descendants of window that are not part of the title bar the
+    program draws."""
+    bar = _drawn_title_bar(window)
+    for child in window:
+        if child is None or child == bar:
+            continue
+        yield child
+        yield from _descendants(child)
+
+
+def drawn_frame_insets(window):
+    """(left, top, right, bottom): how far the frame the program draws on
+    window (its edge, and its title bar above the client area) reaches in
+    from each side; all 0 where it draws none."""
+    bar = _drawn_title_bar(window)
+    if bar is None:
+        return (0, 0, 0, 0)
+    outer = window.queryComponent().getExtents(pyatspi.WINDOW_COORDS)
+    extents = bar.queryComponent().getExtents(pyatspi.WINDOW_COORDS)
+    edge = extents.x
+    return (edge, extents.y + extents.height, outer.width - extents.x - extents.width, edge)
 
 
 def extents_in_window(accessible):
-    """(x, y, width, height) in the window's client area: below the title bar
-    the program draws, where it draws one."""
+    """(x, y, width, height) in the window's client area, inside the frame the
+    program draws, where it draws one; for the window itself, its client
+    area's size."""
     box = accessible.queryComponent().getExtents(pyatspi.WINDOW_COORDS)
     window = _toplevel_of(accessible)
-    top = drawn_title_bar_height(window) if window != accessible else 0
-    return (box.x, box.y - top, box.width, box.height)
+    left, top, right, bottom = drawn_frame_insets(window)
+    if window == accessible:
+        return (0, 0, box.width - left - right, box.height - top - bottom)
+    return (box.x - left, box.y - top, box.width, box.height)
 
 
 def role_name(accessible) -> str:

@@ -650,6 +650,36 @@ def frame_close_with_box_up_ends_with_status_0(test):
     test.assertEqual(program.wait_for_exit(), 0)
 
 
+# A bar above the client area that a press at click_on_bar's caption hits:
+# the program's own, or KWin's Breeze bar, taller than the program's.
+BAR_OVER_CLIENT_AREA = PROGRAM_DRAWS_FRAME + ("kwin",)
+
+
+@case("with the prompt up, a press on the window's bar or on its client area leaves "
+      "Return to the prompt, and then the window takes keys again")
+def prompt_keeps_the_keyboard(test):
+    program = test.start()
+    program.type("abc")
+    presses = [("the client area", lambda: program.click("Operando 2"))]
+    if program.display.kind in BAR_OVER_CLIENT_AREA:
+        presses.insert(0, ("the bar", lambda: click_on_bar(program.window, "caption")))
+    for where, press in presses:
+        program.click("Sumar")
+        test.assertEqual(program.wait_for_box(), ("Quanvel", NOT_NUMERIC_1, ["Aceptar"]),
+                         f"before the press on {where}")
+        press()
+        program.keys("Return")
+        wait_until(lambda: program.application.message_box() is None,
+                   what=f"Return to close the prompt after a press on {where}",
+                   process=program.process)
+    # The window's boxes take typing and Tab again, and Space presses Sumar.
+    program.replace_text("Operando 1", "40")
+    program.keys("Tab")
+    program.type("2")
+    program.keys("Tab", "space")
+    program.wait_for_text("Resultado", "42")
+
+
 # The way out.
 
 @case("Salir ends the process with status 0")

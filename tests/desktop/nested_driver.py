@@ -20,7 +20,7 @@ import subprocess
 from Xlib import X, display as xdisplay
 
 from .screenshot import Screenshot
-from .session import SCREEN_SIZE, package_version
+from .session import SCREEN_SIZE
 from .waiting import wait_until
 
 # The window colour of Qt's Fusion style, which the client areas are filled
@@ -33,6 +33,9 @@ _RUN = re.compile(rb"(?:\xef\xef\xef.){%d,}" % SHORTEST_RUN, re.DOTALL)
 # darker. Its bottom row, below the caption and the buttons, is of that colour
 # alone, and the client area starts right under it.
 BAR_COLOUR = (213, 213, 213)
+# The edge the program draws around a window it frames, in logical pixels
+# on each side: the window's accessible frame holds it, its client area not.
+DRAWN_EDGE = 1
 _BAR_RUN = re.compile(rb"(?:\xd5\xd5\xd5.){%d,}" % SHORTEST_RUN, re.DOTALL)
 
 # A KWin script that closes the toplevels with one caption, as KWin's own
@@ -52,12 +55,11 @@ class NestedDisplay:
         self.kind = session.kind
         self._connection = xdisplay.Display(session.xvfb_display)
         self._close_scripts = 0
-        # mutter 48 (Debian 13) honours the modal mark that Qt 6.8 puts on
-        # the box (xdg_dialog_v1): a click on the window behind it goes to
-        # the box, as on GNOME every modal dialog's parent is out of reach.
-        self.modal_box_holds_pointer = (
-            self.kind == "mutter" and package_version("mutter") >= (48,) and
-            package_version("libqt6gui6") >= (6, 8))
+        # mutter honours the modal mark on the box (gtk_shell1's, from the
+        # program under Qt 6.4; xdg_dialog_v1's, from Qt 6.8 itself): a click
+        # on the window behind it goes nowhere and the box keeps the
+        # keyboard, as on GNOME every modal dialog's parent is out of reach.
+        self.modal_box_holds_pointer = self.kind == "mutter"
 
     def close(self) -> None:
         self._connection.close()
@@ -246,13 +248,20 @@ class NestedWindow:
             for left, top, width, bar in self._display.areas_below_bars():
                 if self._fits(width, extents.width) and \
                         (left, top) not in [known[:2] for known in self._known_areas]:
-                    self.area = (left, top, width, round(extents.height * self.scale) - bar)
+                    self.area = (left, top, width,
+                                 round((extents.height - 2 * self._edge) * self.scale) - bar)
                     return self.area
         return None
 
+    @property
+    def _edge(self) -> int:
+        return DRAWN_EDGE if self._display.kind in ("mutter", "weston") else 0
+
     def _fits(self, width: int, logical_width: int) -> bool:
-        """Whether width screen pixels are logical_width at the scale (or, as
-        some toolkits report, in screen pixels already)."""
+        """Whether width screen pixels are the client area of a frame
+        logical_width wide at the scale (or, as some toolkits report, in
+        screen pixels already)."""
+        logical_width -= 2 * self._edge
         return abs(width / self.scale - logical_width) <= 1 or abs(width - logical_width) <= 1
 
     def _area(self):

@@ -70,6 +70,8 @@ SESSION_KINDS = KINDS + (HEADLESS_GNOME,)
 # The compositors nested in an Xvfb.
 NESTED = ("mutter", "kwin", "weston")
 NESTED_SOCKET = "wayland-quanvel"
+# GNOME's title-bar button layout in the nested sessions.
+BUTTON_LAYOUT = ":minimize,close"
 # Long enough for a compositor's cold start on a busy 2-core machine.
 NESTED_START_TIMEOUT = 40.0
 
@@ -321,6 +323,7 @@ class DesktopSession:
         if self.session_bus:
             self._start_buses()
         if self.kind in NESTED:
+            self._write_settings()
             self.xvfb_display = self._start_xvfb()
             self._start_nested()
         if self.kind == HEADLESS_GNOME:
@@ -430,6 +433,18 @@ class DesktopSession:
         if x_display != "-":
             self.env["DISPLAY"] = x_display
 
+    def _write_settings(self) -> None:
+        """The GNOME settings that the nested sessions' programs read, from a
+        file of the session's: mutter without scale-monitor-framebuffer
+        (_start_mutter), and the title-bar buttons of the program's drawn
+        bars where the rows expect them, minimise and close on the right."""
+        settings = os.path.join(self.env["XDG_CONFIG_HOME"], "glib-2.0", "settings")
+        os.makedirs(settings, exist_ok=True)
+        with open(os.path.join(settings, "keyfile"), "w", encoding="utf-8") as target:
+            target.write("[org/gnome/mutter]\nexperimental-features=@as []\n\n"
+                         f"[org/gnome/desktop/wm/preferences]\nbutton-layout='{BUTTON_LAYOUT}'\n")
+        self.env["GSETTINGS_BACKEND"] = "keyfile"
+
     def _start_mutter(self) -> None:
         width, height = SCREEN_SIZE
         if self.kind == HEADLESS_GNOME:
@@ -442,11 +457,8 @@ class DesktopSession:
             # program's pixels at scale 2 never reach the screen; mutter reads
             # its settings from a file of the session's without it, as
             # Debian 12's mutter runs by default.
-            settings = os.path.join(self.env["XDG_CONFIG_HOME"], "glib-2.0", "settings")
-            os.makedirs(settings, exist_ok=True)
-            with open(os.path.join(settings, "keyfile"), "w", encoding="utf-8") as target:
-                target.write("[org/gnome/mutter]\nexperimental-features=@as []\n")
-            env = dict(self.env, DISPLAY=self.xvfb_display, GSETTINGS_BACKEND="keyfile",
+            # (_write_settings).
+            env = dict(self.env, DISPLAY=self.xvfb_display,
                        MUTTER_DEBUG_DUMMY_MODE_SPECS=f"{width}x{height}",
                        MUTTER_DEBUG_DUMMY_MONITOR_SCALES=f"{self.scale:g}")
             back_end = ["--nested"]
