@@ -8,7 +8,7 @@
 #include "platform/compositor_frames.h"
 #include "platform/display_connection.h"
 #include "platform/drawn_frames.h"
-#include "platform/modal_marks.h"
+#include "platform/modal_keyboard.h"
 #include "platform/wayland_settle.h"
 #include "platform/window_system_hooks.h"
 
@@ -42,7 +42,8 @@ OpenDisplay::OpenDisplay(bool onWayland, bool drawFrames)
       drawnFrames(drawFrames ? std::make_unique<DrawnFramesScope>(*windowSystemHooks,
                                                                   buttonLayoutOfDesktop())
                              : nullptr),
-      modalMarks(onWayland ? std::make_unique<ModalMarksScope>() : nullptr) {}
+      modalKeyboard(onWayland ? std::make_unique<ModalKeyboardScope>(*windowSystemHooks)
+                              : nullptr) {}
 
 void OpenDisplay::endOnCloseRequest(QWidget& window) const {
     watchCloseRequests(window, *windowSystemHooks);
@@ -50,7 +51,7 @@ void OpenDisplay::endOnCloseRequest(QWidget& window) const {
 
 OpenDisplay::~OpenDisplay() {
     drawnFrames.reset();
-    modalMarks.reset();
+    modalKeyboard.reset();
     settleWaylandConnection();
 }
 

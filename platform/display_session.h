@@ -39,7 +39,7 @@ private:
 };
 
 class DrawnFramesScope;
-class ModalMarksScope;
+class ModalKeyboardScope;
 class WindowSystemHooks;
 
 // The open display. Declare it after the application object and before the
@@ -66,7 +66,7 @@ private:
 
     std::unique_ptr<WindowSystemHooks> windowSystemHooks;
     std::unique_ptr<DrawnFramesScope> drawnFrames;
-    std::unique_ptr<ModalMarksScope> modalMarks;
+    std::unique_ptr<ModalKeyboardScope> modalKeyboard;
 };
 
 }  // namespace quanvel::platform

@@ -91,10 +91,10 @@ DrawnTitleBar::DrawnTitleBar(QWidget& window, const ButtonLayout& layout)
     const QColor text = shade.color(QPalette::Active, QPalette::WindowText);
     shade.setColor(QPalette::Active, QPalette::Window, client.darker(112));
     shade.setColor(QPalette::Inactive, QPalette::Window, inactiveBar);
-    shade.setColor(QPalette::Inactive, QPalette::WindowText,
-                   QColor((text.red() + inactiveBar.red()) / 2,
-                          (text.green() + inactiveBar.green()) / 2,
-                          (text.blue() + inactiveBar.blue()) / 2));
+    shade.setColor(
+        QPalette::Inactive, QPalette::WindowText,
+        QColor((text.red() + inactiveBar.red()) / 2, (text.green() + inactiveBar.green()) / 2,
+               (text.blue() + inactiveBar.blue()) / 2));
     setPalette(shade);
 
     QFont bold = caption->font();

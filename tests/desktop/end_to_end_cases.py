@@ -650,9 +650,13 @@ def frame_close_with_box_up_ends_with_status_0(test):
     test.assertEqual(program.wait_for_exit(), 0)
 
 
-# A bar above the client area that a press at click_on_bar's caption hits:
-# the program's own, or KWin's Breeze bar, taller than the program's.
-BAR_OVER_CLIENT_AREA = PROGRAM_DRAWS_FRAME + ("kwin",)
+# Where the rows press on a window behind its box, in the client area's
+# logical pixels: the caption's left end on the bar the program draws, and the
+# client area's empty left margin, clear of any box the desktop centres over
+# the window. KWin puts the box over its own bar but for the window menu
+# and the frame's buttons: the bar is pressed only where the program draws it.
+BAR_PRESS = (12, -BAR_HEIGHT / 2)
+CLIENT_AREA_PRESS = (6, 60)
 
 
 @case("with the prompt up, a press on the window's bar or on its client area leaves "
@@ -660,14 +664,14 @@ BAR_OVER_CLIENT_AREA = PROGRAM_DRAWS_FRAME + ("kwin",)
 def prompt_keeps_the_keyboard(test):
     program = test.start()
     program.type("abc")
-    presses = [("the client area", lambda: program.click("Operando 2"))]
-    if program.display.kind in BAR_OVER_CLIENT_AREA:
-        presses.insert(0, ("the bar", lambda: click_on_bar(program.window, "caption")))
+    presses = [("the client area", CLIENT_AREA_PRESS)]
+    if program.display.kind in PROGRAM_DRAWS_FRAME:
+        presses.insert(0, ("the bar", BAR_PRESS))
     for where, press in presses:
         program.click("Sumar")
         test.assertEqual(program.wait_for_box(), ("Quanvel", NOT_NUMERIC_1, ["Aceptar"]),
                          f"before the press on {where}")
-        press()
+        program.window.click(*press)
         program.keys("Return")
         wait_until(lambda: program.application.message_box() is None,
                    what=f"Return to close the prompt after a press on {where}",

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "platform/modal_marks.h"
+#include "platform/modal_keyboard.h"
 
+#include <private/qguiapplication_p.h>
 #include <qpa/qplatformnativeinterface.h>
 #include <wayland-client.h>
 
@@ -19,6 +20,7 @@
 #include <utility>
 
 #include "gtk-shell-client-protocol.h"
+#include "platform/window_system_hooks.h"
 
 namespace quanvel::platform {
 namespace {
@@ -61,11 +63,20 @@ Resource* nativeResource(const char* name, QWindow* window = nullptr) {
 
 // The program's own event queue on Qt's Wayland connection, so that nothing
 // of it is dispatched by Qt, and the gtk_shell1 it binds there.
-class ModalMarks final : public QObject {
+class ModalKeyboard final : public QObject {
 public:
-    ModalMarks() { QCoreApplication::instance()->installEventFilter(this); }
+    explicit ModalKeyboard(WindowSystemHooks& hooks) {
+        QCoreApplication::instance()->installEventFilter(this);
+        connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, &ModalKeyboard::handBackFocus);
+        hooks.add(*this, [](WindowSystemEvent& event) {
+            if (event.type == QWindowSystemInterfacePrivate::Key) {
+                sendKeyToModalWindow(static_cast<QWindowSystemInterfacePrivate::KeyEvent&>(event));
+            }
+            return false;
+        });
+    }
 
-    ~ModalMarks() override {
+    ~ModalKeyboard() override {
         for (gtk_surface1* surface : std::as_const(marked)) {
             gtk_surface1_destroy(surface);
         }
@@ -78,8 +89,8 @@ public:
         }
     }
 
-    ModalMarks(const ModalMarks&) = delete;
-    ModalMarks& operator=(const ModalMarks&) = delete;
+    ModalKeyboard(const ModalKeyboard&) = delete;
+    ModalKeyboard& operator=(const ModalKeyboard&) = delete;
 
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::Show && watched->isWidgetType()) {
@@ -92,6 +103,32 @@ public:
     }
 
 private:
+    // Where the compositor activates a window that the modal window blocks
+    // and gives it the keyboard (KWin 5.27 on a click in its client area),
+    // the keys would go to a window that takes none: the activation goes back
+    // to the modal window, as Qt's X11 plugin does by itself.
+    static void handBackFocus(QWindow* focus) {
+        QWindow* modal = QGuiApplication::modalWindow();
+        if (focus != nullptr && modal != nullptr && focus != modal && modal->isVisible()) {
+            modal->requestActivate();
+        }
+    }
+
+    // Where the compositor gives the keyboard to a window that the modal
+    // window blocks and keeps it there (sway, which by default does not
+    // honour the activation above), Qt's Wayland plugin (6.4, 6.8) hands
+    // each key to that window and Qt drops it there: the key goes to the
+    // modal window instead, so Return and Escape still answer the prompt.
+    static void sendKeyToModalWindow(QWindowSystemInterfacePrivate::KeyEvent& key) {
+        QWindow* blocking = nullptr;
+        QWindow* target = key.window.data();
+        if (target != nullptr &&
+            QGuiApplicationPrivate::instance()->isWindowBlocked(target, &blocking) &&
+            blocking != nullptr) {
+            key.window = blocking;
+        }
+    }
+
     // The toplevel and its first buffer exist once Qt has drawn the first
     // exposure, which it does while handling the Expose event; the mark
     // follows them.
@@ -191,8 +228,9 @@ private:
     QHash<QWindow*, gtk_surface1*> marked;
 };
 
-ModalMarksScope::ModalMarksScope() : marks(std::make_unique<ModalMarks>()) {}
+ModalKeyboardScope::ModalKeyboardScope(WindowSystemHooks& hooks)
+    : marks(std::make_unique<ModalKeyboard>(hooks)) {}
 
-ModalMarksScope::~ModalMarksScope() = default;
+ModalKeyboardScope::~ModalKeyboardScope() = default;
 
 }  // namespace quanvel::platform
