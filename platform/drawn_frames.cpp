@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QWidget>
 #include <QWindow>
+#include <utility>
 
 #include "platform/drawn_title_bar.h"
 #include "platform/window_system_hooks.h"
@@ -108,7 +109,7 @@ QWidget* topLevelWidgetOf(const QWindow* window) {
 
 class DrawnFrames final : public QObject {
 public:
-    DrawnFrames(WindowSystemHooks& hooks, const ButtonLayout& layout) : layout(layout) {
+    DrawnFrames(WindowSystemHooks& hooks, ButtonLayout layout) : layout(std::move(layout)) {
         announceTitleBars();
         QCoreApplication::instance()->installEventFilter(this);
         hooks.add(*this, [](WindowSystemEvent& event) {
