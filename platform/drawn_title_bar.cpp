@@ -50,6 +50,15 @@ QIcon glyphIcon(Glyph glyph, const QColor& colour) {
     return icon;
 }
 
+// The glyph in the colour of the bar's caption: black while the window is
+// active, grey while it is not.
+void paintGlyph(QToolButton& button, const QWidget& bar) {
+    const Glyph glyph =
+        button.objectName() == QLatin1String("Minimizar") ? Glyph::minimise : Glyph::close;
+    const QPalette::ColorGroup group = bar.isActiveWindow() ? QPalette::Active : QPalette::Inactive;
+    button.setIcon(glyphIcon(glyph, bar.palette().color(group, QPalette::WindowText)));
+}
+
 QToolButton* frameButton(QWidget& bar, FrameButton kind) {
     const QString name =
         kind == FrameButton::minimise ? QStringLiteral("Minimizar") : QStringLiteral("Cerrar");
@@ -57,8 +66,7 @@ QToolButton* frameButton(QWidget& bar, FrameButton kind) {
     button->setObjectName(name);
     button->setAccessibleName(name);
     button->setToolTip(name);
-    button->setIcon(glyphIcon(kind == FrameButton::minimise ? Glyph::minimise : Glyph::close,
-                              bar.palette().color(QPalette::WindowText)));
+    paintGlyph(*button, bar);
     button->setIconSize(QSize(glyphSide, glyphSide));
     button->setFixedSize(buttonSide, buttonSide);
     button->setAutoRaise(true);
@@ -149,6 +157,10 @@ void DrawnTitleBar::startMove() const {
 bool DrawnTitleBar::eventFilter(QObject* watched, QEvent* event) {
     if (watched == &window && event->type() == QEvent::WindowTitleChange) {
         showCaption();
+    } else if (watched == &window && event->type() == QEvent::ActivationChange) {
+        for (QToolButton* button : findChildren<QToolButton*>()) {
+            paintGlyph(*button, *this);
+        }
     }
     return false;
 }

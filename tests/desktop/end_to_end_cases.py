@@ -322,6 +322,22 @@ def alt_with_a_letter_types_nothing(test):
 
 # wtype uploads a keymap of its own with one level per key, so a layout's
 # third level can be reached on X11 only.
+# Alt+Space is the desktop's window menu: mutter and KWin take it themselves;
+# X11 without a window manager, sway and Weston hand it to the program, where
+# it must not press the focused button as Space would.
+@case("Alt+Space on a focused button presses nothing", on=("x11", "wayland", "weston"))
+def alt_space_presses_no_button(test):
+    program = test.start()
+    program.keys("Tab", "Tab")
+    test.assertEqual(program.application.focused_name(), "Sumar")
+    program.keys("alt+space")
+    # Had Sumar been pressed, its box would now have the keys.
+    program.keys("shift+Tab", "shift+Tab")
+    program.type("7")
+    program.wait_for_text("Operando 1", "7")
+    test.assertIsNone(program.application.message_box(), "Alt+Space pressed Sumar")
+
+
 @case("AltGr still types the third level of a Spanish keyboard", on=("x11",))
 def altgr_types_the_third_level(test):
     program = test.start()

@@ -58,6 +58,17 @@ QAbstractButton* frameButton(const QWidget& window, const QString& name) {
     return bar != nullptr ? bar->findChild<QAbstractButton*>(name) : nullptr;
 }
 
+// The lightness of the darkest pixel of image within area.
+int darkest(const QImage& image, const QRect& area) {
+    int lightness = 255;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            lightness = std::min(lightness, image.pixelColor(x, y).lightness());
+        }
+    }
+    return lightness;
+}
+
 // Shows the "no numérico" box of the window and runs action once it is up.
 void withBoxUp(AdderWindow& window, const std::function<void(QWidget& box)>& action) {
     auto* timer = new QTimer(&window);
@@ -173,6 +184,10 @@ private slots:
         QVERIFY2(inactive.pixelColor(background) != windowColour,
                  "the inactive bar runs into the client area's colour");
         QVERIFY2(active != inactive, "the bar looks the same active and inactive");
+        // The close glyph greys with the caption.
+        const QRect close = frameButton(window, QStringLiteral("Cerrar"))->geometry();
+        QVERIFY2(darkest(active, close) < darkest(inactive, close),
+                 "the close glyph is as dark on the inactive bar as on the active one");
     }
 
     void barFollowsTheDesktopsButtonLayout_data() {
