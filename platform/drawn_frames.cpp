@@ -31,13 +31,12 @@ bool wantsFrame(const QWidget& widget) {
 // window, so that where windows overlap their bars do not run together.
 constexpr int edgeWidth = 1;
 
-// Draws the edge and keeps the bar across the window's top inside it. It
-// lies under every other child and lets the pointer through.
-class FrameEdge final : public QWidget {
+// Draws the edge on the window, under its children, and keeps the bar
+// across the window's top inside it. An object, not a widget, so that a
+// screen reader finds nothing of the edge in the window.
+class FrameEdge final : public QObject {
 public:
-    FrameEdge(QWidget& window, DrawnTitleBar& bar) : QWidget(&window), window(window), bar(bar) {
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-        setAccessibleName(QString());
+    FrameEdge(QWidget& window, DrawnTitleBar& bar) : QObject(&window), window(window), bar(bar) {
         place();
         window.installEventFilter(this);
     }
@@ -46,21 +45,18 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (watched == &window && event->type() == QEvent::Resize) {
             place();
+        } else if (watched == &window && event->type() == QEvent::Paint) {
+            QPainter painter(&window);
+            painter.setPen(QPen(window.palette().color(QPalette::Dark), edgeWidth));
+            painter.setBrush(Qt::NoBrush);
+            const qreal half = edgeWidth / 2.0;
+            painter.drawRect(QRectF(window.rect()).adjusted(half, half, -half, -half));
         }
         return false;
     }
 
-    void paintEvent(QPaintEvent* /*event*/) override {
-        QPainter painter(this);
-        painter.setPen(QPen(palette().color(QPalette::Dark), edgeWidth));
-        painter.setBrush(Qt::NoBrush);
-        const qreal half = edgeWidth / 2.0;
-        painter.drawRect(QRectF(rect()).adjusted(half, half, -half, -half));
-    }
-
 private:
     void place() {
-        setGeometry(window.rect());
         bar.setGeometry(edgeWidth, edgeWidth, window.width() - 2 * edgeWidth,
                         DrawnTitleBar::barHeight);
     }
@@ -89,9 +85,7 @@ void addFrame(QWidget& window, const ButtonLayout& layout) {
         }
     }
     auto* bar = new DrawnTitleBar(window, layout);
-    auto* edge = new FrameEdge(window, *bar);
-    edge->lower();
-    edge->show();
+    new FrameEdge(window, *bar);
     bar->raise();
     bar->show();
 }

@@ -76,7 +76,9 @@ QToolButton* frameButton(QWidget& bar, FrameButton kind) {
 
 QAccessibleInterface* titleBarInterface(const QString& className, QObject* object) {
     if (className == QLatin1String("quanvel::platform::DrawnTitleBar") && object->isWidgetType()) {
-        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::TitleBar,
+        // AT-SPI has no title-bar role, and Qt gives its TitleBar role the
+        // role of text there: a named panel is what a screen reader can say.
+        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Grouping,
                                      QStringLiteral("Barra de título"));
     }
     return nullptr;

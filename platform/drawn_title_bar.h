@@ -7,8 +7,8 @@
 // the compositor. It offers no maximize and does nothing on a double click:
 // the program's windows have a fixed size.
 //
-// A screen reader finds it as the window's title bar, named "Barra de
-// título", holding the caption as a label and the buttons, named
+// A screen reader finds it as a panel of the window named "Barra de título",
+// holding the caption as a label and the buttons, named
 // "Minimizar" and "Cerrar"; the buttons take no keyboard focus, as a window
 // manager's frame takes none. It does not place itself: drawn_frames.h puts
 // it above the window's client area.
@@ -53,7 +53,7 @@ private:
     QLabel* caption;
 };
 
-// Lets a screen reader announce every DrawnTitleBar as a title bar.
+// Lets a screen reader announce every DrawnTitleBar as a named panel.
 void announceTitleBars();
 
 }  // namespace quanvel::platform

@@ -142,6 +142,17 @@ def _drawn_title_bar(window):
     return None
 
 
+def drawn_title_bar_parts(window):
+    """(role, name, the names of its parts left to right) of the title bar
+    the program draws on window; None where it draws none."""
+    bar = _drawn_title_bar(window)
+    if bar is None:
+        return None
+    parts = sorted((child for child in bar if child is not None),
+                   key=lambda part: part.queryComponent().getExtents(pyatspi.WINDOW_COORDS).x)
+    return bar.getRoleName(), bar.name, [part.name for part in parts]
+
+
 def _client_descendants(window):
     """The descendants of window that are not part of the title bar the
     program draws."""

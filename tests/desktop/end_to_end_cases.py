@@ -26,8 +26,8 @@ from dataclasses import dataclass
 
 import pyatspi
 
-from .accessibility_tree import (Application, extents_in_window, frame_buttons, role_name,
-                                 state_names, text_of)
+from .accessibility_tree import (Application, drawn_title_bar_parts, extents_in_window,
+                                 frame_buttons, role_name, state_names, text_of)
 from .session import stop_child
 from .waiting import wait_until
 
@@ -590,6 +590,10 @@ def frame_offers_only_what_the_window_does(test):
     drawn = program.display.kind in PROGRAM_DRAWS_FRAME
     test.assertEqual(frame_buttons(program.frame), ["Minimizar", "Cerrar"] if drawn else [],
                      "the buttons of the program's own frame on the window")
+    # A screen reader names the drawn bar and reads its caption on its own.
+    test.assertEqual(drawn_title_bar_parts(program.frame),
+                     ("panel", "Barra de título", ["Dovarin", "Minimizar", "Cerrar"])
+                     if drawn else None)
     program.add("abc", "5")
     test.assertEqual(program.wait_for_box(), ("Quanvel", NOT_NUMERIC_1, ["Aceptar"]))
     test.assertEqual(frame_buttons(program.application.message_box_frame()),

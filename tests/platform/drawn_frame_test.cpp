@@ -214,7 +214,7 @@ private slots:
         QVERIFY2(QTest::qWaitForWindowExposed(&window), "the window never showed");
         QAccessibleInterface* bar = QAccessible::queryAccessibleInterface(titleBar(window));
         QVERIFY2(bar != nullptr, "the bar is not accessible");
-        QCOMPARE(bar->role(), QAccessible::TitleBar);
+        QCOMPARE(bar->role(), QAccessible::Grouping);
         QCOMPARE(bar->text(QAccessible::Name), QStringLiteral("Barra de título"));
         QList<QAccessibleInterface*> parts;
         for (int index = 0; index < bar->childCount(); ++index) {
