@@ -10,9 +10,28 @@
 
 #include "app/failure_report.h"
 #include "app/spanish_qt_texts.h"
+#include "platform/desktop_settings.h"
 #include "platform/display_session.h"
 #include "window/adder_window.h"
+#include "window/appearance.h"
 #include "window/application_setup.h"
+#include "window/text_scale.h"
+
+namespace {
+
+// The desktop's look, given to the whole program.
+void follow(const quanvel::platform::DesktopLook& look) {
+    using quanvel::platform::ColourPreference;
+    using quanvel::window::ColourScheme;
+    const ColourScheme scheme = look.colour == ColourPreference::dark ? ColourScheme::dark
+                                : look.colour == ColourPreference::light
+                                    ? ColourScheme::light
+                                    : ColourScheme::unspecified;
+    quanvel::window::applyAppearance({.scheme = scheme, .highContrast = look.moreContrast});
+    quanvel::window::applyTextScale(look.textScale);
+}
+
+}  // namespace
 
 int main(int argc, char* argv[]) {
     try {
@@ -20,8 +39,12 @@ int main(int argc, char* argv[]) {
         QApplication application(argc, argv);
         const quanvel::platform::OpenDisplay display = displaySession.opened();
         quanvel::window::setUpApplication();
+        quanvel::platform::DesktopSettings desktop;
 
         quanvel::window::AdderWindow window;
+        follow(desktop.look());
+        QObject::connect(&desktop, &quanvel::platform::DesktopSettings::changed, &window,
+                         [&desktop] { follow(desktop.look()); });
         QObject::connect(&window, &quanvel::window::AdderWindow::commandFailed, &window,
                          [&window] { quanvel::app::reportUnexpectedFailure(&window); });
         display.endOnCloseRequest(window);

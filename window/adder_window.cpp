@@ -33,16 +33,25 @@ QString fromUtf8(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-QRect toPixels(const TwipRect& twips) {
-    return QRect(twipsToPixels(twips.left), twipsToPixels(twips.top), twipsToPixels(twips.width),
-                 twipsToPixels(twips.height));
+// A control's place at the text scale: its edges rounded, so that controls
+// that meet in twips meet in pixels too.
+QRect toPixels(const TwipRect& twips, double textScale) {
+    return {QPoint(twipsToPixels(twips.left, textScale), twipsToPixels(twips.top, textScale)),
+            QPoint(twipsToPixels(twips.left + twips.width, textScale) - 1,
+                   twipsToPixels(twips.top + twips.height, textScale) - 1)};
+}
+
+QSize clientSize(double textScale) {
+    return {twipsToPixels(clientWidthTwips, textScale),
+            twipsToPixels(clientHeightTwips, textScale)};
 }
 
 // The face of the text boxes and labels: the family the window was designed
 // with, or the face that stands in for it, whichever is installed, so that
 // Qt never searches for a missing family (font_faces.h).
-QFont largeFont() {
+QFont largeFont(double textScale) {
     QFont font(largeFontRequest(), 12, QFont::Normal, false);
+    font.setPointSizeF(12 * textScale);
     font.setStyleHint(QFont::SansSerif);
     font.setUnderline(false);
     font.setStrikeOut(false);
@@ -133,10 +142,10 @@ AdderWindow::AdderWindow(QWidget* parent)
     // it waits for the first turn of the event loop, just after the window
     // maps. That shortens the start-up by a few milliseconds.
     QTimer::singleShot(0, this, [this] { setWindowIcon(programIcon()); });
-    setFixedSize(twipsToPixels(clientWidthTwips), twipsToPixels(clientHeightTwips));
+    setFixedSize(clientSize(textScale));
     installEventFilter(new NormalWindowState(this));
 
-    const QFont large = largeFont();
+    const QFont large = largeFont(textScale);
     QWidget* previousFocusable = nullptr;
     for (const ControlRow& row : controlTable) {
         QWidget* control = createControl(row, large);
@@ -193,7 +202,7 @@ QWidget* AdderWindow::createControl(const ControlRow& row, const QFont& large) {
         }
     }
     control->setObjectName(fromUtf8(row.name));
-    control->setGeometry(toPixels(row.bounds));
+    control->setGeometry(toPixels(row.bounds, textScale));
     if (row.largeFont) {
         control->setFont(large);
     }
@@ -201,6 +210,27 @@ QWidget* AdderWindow::createControl(const ControlRow& row, const QFont& large) {
         control->setAccessibleName(fromUtf8(row.accessibleName));
     }
     return control;
+}
+
+void AdderWindow::setTextScale(double scale) {
+    if (scale == textScale) {
+        return;
+    }
+    // What the platform has put around the client area (a drawn title bar
+    // and edge) keeps its place and size.
+    const QPoint origin =
+        txtOp1->pos() - toPixels(controlTable.front().bounds, textScale).topLeft();
+    const QSize around = size() - clientSize(textScale);
+    textScale = scale;
+    const QFont large = largeFont(textScale);
+    for (const ControlRow& row : controlTable) {
+        auto& control = namedControl<QWidget>(*this, row.name.data());
+        control.setGeometry(toPixels(row.bounds, textScale).translated(origin));
+        if (row.largeFont) {
+            control.setFont(large);
+        }
+    }
+    setFixedSize(clientSize(textScale) + around);
 }
 
 // Shows either the sum of the two operands in txtRes or, in a message box,

@@ -27,6 +27,11 @@ class AdderWindow final : public QWidget {
 public:
     explicit AdderWindow(QWidget* parent = nullptr);
 
+    // Lays the controls out again at the desktop's text scale (1 is the
+    // table's own size): every place, size and 12-point font grows by it,
+    // and the window takes its new fixed size.
+    void setTextScale(double scale);
+
 signals:
     // A command stopped on a failure it does not handle itself. Emitted after
     // the command has been abandoned, from the event loop's thread.
@@ -42,6 +47,7 @@ private:
     // The Click of cmdSalir: ends the program.
     void exit();
 
+    double textScale = 1.0;
     TextBoxKeys* textBoxKeys;
     QLineEdit* txtOp1 = nullptr;
     QLineEdit* txtOp2 = nullptr;

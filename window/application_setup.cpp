@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "window/adder_window.h"
+#include "window/appearance.h"
 #include "window/application_identity.h"
 #include "window/control_table.h"
 #include "window/font_faces.h"
@@ -32,6 +33,8 @@ void setUpApplication() {
     if (const std::optional<QFont> resolved = withGenericFamilyResolved(QApplication::font())) {
         QApplication::setFont(*resolved);
     }
+    // Qt's own look, with the result box's greyed text made readable.
+    applyAppearance({});
 }
 
 }  // namespace quanvel::window

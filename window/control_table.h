@@ -20,6 +20,14 @@ inline constexpr int twipsPerPixel = 15;
 
 constexpr int twipsToPixels(int twips) { return twips / twipsPerPixel; }
 
+// The same at the desktop's text scale, where the layout grows with the
+// text: rounded to the nearest pixel. Callers round a control's edges, not
+// its size, so that neighbours that meet in twips still meet in pixels.
+constexpr int twipsToPixels(int twips, double textScale) {
+    const double pixels = twips * textScale / twipsPerPixel;
+    return static_cast<int>(pixels < 0 ? pixels - 0.5 : pixels + 0.5);
+}
+
 struct TwipRect {
     int left;
     int top;

@@ -1,0 +1,158 @@
+// SPDX-License-Identifier: MIT
+#include "platform/desktop_settings.h"
+
+#include <qpa/qplatformscreen.h>
+#include <QDBusArgument>
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
+#include <QDBusServiceWatcher>
+#include <QDBusVariant>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QSet>
+#include <QStringList>
+
+namespace quanvel::platform {
+namespace {
+
+const QString portalService = QStringLiteral("org.freedesktop.portal.Desktop");
+const QString portalPath = QStringLiteral("/org/freedesktop/portal/desktop");
+const QString settingsInterface = QStringLiteral("org.freedesktop.portal.Settings");
+
+const QString appearance = QStringLiteral("org.freedesktop.appearance");
+const QString gnomeInterface = QStringLiteral("org.gnome.desktop.interface");
+const QString gnomeAccessibility = QStringLiteral("org.gnome.desktop.a11y.interface");
+
+// The longest the first read may hold the window back; a portal that has
+// not answered by then is followed from its next change.
+constexpr int startReadTimeoutMs = 500;
+
+QString keyOf(const QString& group, const QString& key) { return group + u' ' + key; }
+
+// Some portals wrap a value in a second variant.
+QVariant unwrapped(QVariant value) {
+    while (value.canConvert<QDBusVariant>() &&
+           value.metaType() == QMetaType::fromType<QDBusVariant>()) {
+        value = value.value<QDBusVariant>().variant();
+    }
+    return value;
+}
+
+// What X11's Xft.dpi has already scaled the program by: GNOME's settings
+// daemon raises it with the text scaling, and Qt turns it into the screen's
+// scale. Elsewhere the screen's scale is the output's, not the text's.
+double scaleFromDisplayServer() {
+    if (QGuiApplication::platformName() != QLatin1String("xcb")) {
+        return 1.0;
+    }
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (screen == nullptr || screen->handle() == nullptr) {
+        return 1.0;
+    }
+    const QPlatformScreen& platformScreen = *screen->handle();
+    return platformScreen.logicalDpi().first / platformScreen.logicalBaseDpi().first;
+}
+
+}  // namespace
+
+DesktopSettings::DesktopSettings(QObject* parent) : QObject(parent) {
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected()) {
+        return;
+    }
+    bus.connect(portalService, portalPath, settingsInterface, QStringLiteral("SettingChanged"),
+                this, SLOT(settingChanged(QDBusMessage)));
+    // A portal that starts later is read when it appears.
+    auto* watcher = new QDBusServiceWatcher(portalService, bus,
+                                            QDBusServiceWatcher::WatchForRegistration, this);
+    connect(watcher, &QDBusServiceWatcher::serviceRegistered, this, [this] { readAll(false); });
+    if (bus.interface()->isServiceRegistered(portalService)) {
+        readAll(true);
+    }
+}
+
+void DesktopSettings::readAll(bool waitForAnswer) {
+    QDBusMessage call = QDBusMessage::createMethodCall(portalService, portalPath, settingsInterface,
+                                                       QStringLiteral("ReadAll"));
+    call << QStringList{appearance, gnomeInterface, gnomeAccessibility};
+    // Never start a portal that is not running.
+    call.setAutoStartService(false);
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (waitForAnswer) {
+        // At start the look is wanted before the window first shows.
+        takeAnswer(bus.call(call, QDBus::Block, startReadTimeoutMs));
+        return;
+    }
+    auto* answer = new QDBusPendingCallWatcher(bus.asyncCall(call), this);
+    connect(answer, &QDBusPendingCallWatcher::finished, this,
+            [this](QDBusPendingCallWatcher* finished) {
+                finished->deleteLater();
+                takeAnswer(finished->reply());
+            });
+}
+
+void DesktopSettings::takeAnswer(const QDBusMessage& answer) {
+    if (answer.type() != QDBusMessage::ReplyMessage || answer.arguments().isEmpty()) {
+        return;
+    }
+    // Where several back ends answer, the portal lists each one's settings
+    // in its order of preference, and one key can come more than once: the
+    // first is the desktop's own back end's, the one that Read answers
+    // with. A map would keep the last, so the answer is walked by hand.
+    const auto groups = answer.arguments().constFirst().value<QDBusArgument>();
+    QSet<QString> seen;
+    groups.beginMap();
+    while (!groups.atEnd()) {
+        QString group;
+        QVariantMap settings;
+        groups.beginMapEntry();
+        groups >> group >> settings;
+        groups.endMapEntry();
+        for (auto setting = settings.cbegin(); setting != settings.cend(); ++setting) {
+            const QString key = keyOf(group, setting.key());
+            if (!seen.contains(key)) {
+                seen.insert(key);
+                values.insert(key, unwrapped(setting.value()));
+            }
+        }
+    }
+    groups.endMap();
+    update();
+}
+
+void DesktopSettings::settingChanged(const QDBusMessage& change) {
+    const QVariantList arguments = change.arguments();
+    if (arguments.size() != 3) {
+        return;
+    }
+    values.insert(keyOf(arguments[0].toString(), arguments[1].toString()), unwrapped(arguments[2]));
+    update();
+}
+
+void DesktopSettings::update() {
+    DesktopLook look;
+    bool known = false;
+    const uint scheme =
+        values.value(keyOf(appearance, QStringLiteral("color-scheme"))).toUInt(&known);
+    if (known && scheme == 1) {
+        look.colour = ColourPreference::dark;
+    } else if (known && scheme == 2) {
+        look.colour = ColourPreference::light;
+    }
+    look.moreContrast =
+        values.value(keyOf(appearance, QStringLiteral("contrast"))).toUInt() == 1 ||
+        values.value(keyOf(gnomeAccessibility, QStringLiteral("high-contrast"))).toBool();
+    const double textScaling =
+        values.value(keyOf(gnomeInterface, QStringLiteral("text-scaling-factor"))).toDouble(&known);
+    if (known && textScaling > 0) {
+        look.textScale = textScaling / scaleFromDisplayServer();
+    }
+    if (look != current) {
+        current = look;
+        emit changed();
+    }
+}
+
+}  // namespace quanvel::platform

@@ -1,0 +1,149 @@
+// SPDX-License-Identifier: MIT
+#include "window/appearance.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPalette>
+#include <QPointer>
+#include <QProxyStyle>
+#include <QStyleFactory>
+#include <QStyleOption>
+#include <optional>
+
+#include "window/colour_contrast.h"
+
+namespace quanvel::window {
+namespace {
+
+// The margin over the ratio asked: a glyph's edge pixels are blended with
+// the background, and only its stems reach the text's colour.
+constexpr double textMargin = 0.6;
+
+// Draws a plain edge around every text box and push button, over the
+// style's own, in one colour that the palette does not have: styles derive
+// their edges from the window's colour, too faintly to see on a dark or a
+// high-contrast palette.
+class EdgedStyle final : public QProxyStyle {
+public:
+    EdgedStyle(const QString& baseStyle, QColor edge, int width)
+        : QProxyStyle(baseStyle), edge(std::move(edge)), width(width) {}
+
+    void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                       const QWidget* widget) const override {
+        QProxyStyle::drawPrimitive(element, option, painter, widget);
+        const bool textBox = element == PE_PanelLineEdit && qobject_cast<const QLineEdit*>(widget);
+        if (textBox || element == PE_PanelButtonCommand) {
+            drawEdge(option->rect, *painter);
+        }
+    }
+
+private:
+    void drawEdge(const QRect& rect, QPainter& painter) const {
+        painter.save();
+        painter.setRenderHint(QPainter::Antialiasing, false);
+        painter.setBrush(Qt::NoBrush);
+        painter.setPen(QPen(edge, width, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+        const qreal half = width / 2.0;
+        painter.drawRect(QRectF(rect).adjusted(half, half, -half, -half));
+        painter.restore();
+    }
+
+    QColor edge;
+    int width;
+};
+
+QPalette darkPalette() {
+    const QColor window(48, 48, 48);
+    const QColor text(238, 238, 238);
+    QPalette palette(text, QColor(64, 64, 64), QColor(84, 84, 84), QColor(24, 24, 24),
+                     QColor(40, 40, 40), text, text, QColor(30, 30, 30), window);
+    palette.setColor(QPalette::Shadow, Qt::black);
+    palette.setColor(QPalette::Highlight, QColor(53, 132, 228));
+    palette.setColor(QPalette::HighlightedText, Qt::white);
+    palette.setColor(QPalette::Link, QColor(120, 174, 237));
+    palette.setColor(QPalette::PlaceholderText, QColor(160, 160, 160));
+    palette.setColor(QPalette::ToolTipBase, QColor(30, 30, 30));
+    palette.setColor(QPalette::ToolTipText, text);
+    for (const QPalette::ColorRole role :
+         {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {
+        palette.setColor(QPalette::Disabled, role, QColor(150, 150, 150));
+    }
+    palette.setColor(QPalette::Disabled, QPalette::Base, window);
+    palette.setColor(QPalette::Disabled, QPalette::Button, window);
+    return palette;
+}
+
+// Black on white, or white on black where the desktop also asks for dark.
+// Only the result box's background, disabled, is grey, so that it stays
+// unlike the operand boxes.
+QPalette highContrastPalette(bool dark) {
+    const QColor ground = dark ? Qt::black : Qt::white;
+    const QColor ink = dark ? Qt::white : Qt::black;
+    QPalette palette(ink, ground, ground, ink, ink, ink, ink, ground, ground);
+    palette.setColor(QPalette::Shadow, ink);
+    palette.setColor(QPalette::Highlight, ink);
+    palette.setColor(QPalette::HighlightedText, ground);
+    palette.setColor(QPalette::Link, ink);
+    palette.setColor(QPalette::PlaceholderText, ink);
+    palette.setColor(QPalette::ToolTipBase, ground);
+    palette.setColor(QPalette::ToolTipText, ink);
+    for (const QPalette::ColorRole role :
+         {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {
+        palette.setColor(QPalette::Disabled, role, ink);
+    }
+    palette.setColor(QPalette::Disabled, QPalette::Base,
+                     dark ? QColor(56, 56, 56) : QColor(224, 224, 224));
+    return palette;
+}
+
+// The greyed text kept greyed, as dark as it must be to read.
+void makeGreyedTextReadable(QPalette& palette, double ratio) {
+    const QColor background = palette.color(QPalette::Disabled, QPalette::Base);
+    palette.setColor(QPalette::Disabled, QPalette::Text,
+                     readableOn(background, palette.color(QPalette::Disabled, QPalette::Text),
+                                palette.color(QPalette::Active, QPalette::Text), ratio));
+}
+
+// What the program had before it changed anything.
+struct QtDefaults {
+    QPalette palette;
+    QString style;
+};
+
+QtDefaults& qtDefaults() {
+    static QtDefaults defaults{QApplication::palette(), QApplication::style()->name()};
+    return defaults;
+}
+
+}  // namespace
+
+void applyAppearance(const Appearance& appearance) {
+    const QtDefaults& defaults = qtDefaults();
+    const bool dark = appearance.scheme == ColourScheme::dark;
+    QPalette palette = appearance.highContrast ? highContrastPalette(dark)
+                       : dark                  ? darkPalette()
+                                               : defaults.palette;
+    makeGreyedTextReadable(
+        palette, (appearance.highContrast ? highContrastText : textContrast) + textMargin);
+
+    // The style first: setting one hands widgets its own palette.
+    if (appearance == Appearance{}) {
+        if (QApplication::style()->name() != defaults.style ||
+            qobject_cast<QProxyStyle*>(QApplication::style()) != nullptr) {
+            QApplication::setStyle(defaults.style);
+        }
+    } else {
+        const QColor window = palette.color(QPalette::Window);
+        const QColor ink = palette.color(QPalette::WindowText);
+        const QColor edge =
+            appearance.highContrast
+                ? ink
+                : readableOn(window, palette.color(QPalette::Dark), ink, edgeContrast + 0.3);
+        QApplication::setStyle(
+            new EdgedStyle(defaults.style, edge, appearance.highContrast ? 2 : 1));
+    }
+    QApplication::setPalette(palette);
+}
+
+}  // namespace quanvel::window
