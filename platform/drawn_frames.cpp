@@ -27,6 +27,32 @@ bool wantsFrame(const QWidget& widget) {
            !widget.windowFlags().testFlag(Qt::FramelessWindowHint) && titleBarOf(widget) == nullptr;
 }
 
+// Puts frame around the client area: as margins of a window with a layout,
+// or by moving a hand-laid window's controls (all but exclude) and growing
+// the window.
+void growFrame(QWidget& window, const QMargins& frame, const QWidget* exclude) {
+    if (window.layout() != nullptr) {
+        window.setContentsMargins(window.contentsMargins() + frame);
+        return;
+    }
+    for (QWidget* child : window.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (!child->isWindow() && child != exclude) {
+            child->move(child->pos() + QPoint(frame.left(), frame.top()));
+        }
+    }
+    const QSize outer = window.size().grownBy(frame);
+    if (window.minimumSize() == window.maximumSize()) {
+        window.setFixedSize(outer);
+    } else {
+        window.resize(outer);
+    }
+}
+
+// The top of the frame grown by delta pixels, the bar's controls left out.
+void growTop(QWidget& window, int delta) {
+    growFrame(window, QMargins(0, delta, 0, 0), titleBarOf(window));
+}
+
 // The frame's edge, in device-independent pixels: a line around the whole
 // window, so that where windows overlap their bars do not run together.
 constexpr int edgeWidth = 1;
@@ -39,6 +65,7 @@ public:
     FrameEdge(QWidget& window, DrawnTitleBar& bar) : QObject(&window), window(window), bar(bar) {
         place();
         window.installEventFilter(this);
+        connect(&bar, &DrawnTitleBar::heightChanged, this, &FrameEdge::makeRoom);
     }
 
 protected:
@@ -57,8 +84,13 @@ protected:
 
 private:
     void place() {
-        bar.setGeometry(edgeWidth, edgeWidth, window.width() - 2 * edgeWidth,
-                        DrawnTitleBar::barHeight);
+        bar.setGeometry(edgeWidth, edgeWidth, window.width() - 2 * edgeWidth, bar.height());
+    }
+
+    // The bar grew or shrank with the text: the client area moves with it.
+    void makeRoom(int delta) {
+        growTop(window, delta);
+        place();
     }
 
     QWidget& window;
@@ -66,25 +98,8 @@ private:
 };
 
 void addFrame(QWidget& window, const ButtonLayout& layout) {
-    const QList<QWidget*> clientChildren =
-        window.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
-    const QMargins frame(edgeWidth, edgeWidth + DrawnTitleBar::barHeight, edgeWidth, edgeWidth);
-    if (window.layout() != nullptr) {
-        window.setContentsMargins(window.contentsMargins() + frame);
-    } else {
-        for (QWidget* child : clientChildren) {
-            if (!child->isWindow()) {
-                child->move(child->pos() + QPoint(frame.left(), frame.top()));
-            }
-        }
-        const QSize outer = window.size().grownBy(frame);
-        if (window.minimumSize() == window.maximumSize()) {
-            window.setFixedSize(outer);
-        } else {
-            window.resize(outer);
-        }
-    }
     auto* bar = new DrawnTitleBar(window, layout);
+    growFrame(window, QMargins(edgeWidth, edgeWidth + bar->height(), edgeWidth, edgeWidth), bar);
     new FrameEdge(window, *bar);
     bar->raise();
     bar->show();

@@ -4,6 +4,7 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QLabel>
@@ -13,13 +14,19 @@
 #include <QResizeEvent>
 #include <QToolButton>
 #include <QWindow>
+#include <algorithm>
 #include <array>
+
+#include "window/colour_contrast.h"
 
 namespace quanvel::platform {
 namespace {
 
 // Sizes in device-independent pixels.
 constexpr int buttonSide = 22;
+// Room above and below the caption's line together, at any text size: at
+// the desktops' usual 9 or 10 points the bar keeps its usual height.
+constexpr int captionRoom = 9;
 constexpr int glyphSide = 10;
 constexpr int captionIndent = 8;
 
@@ -89,23 +96,8 @@ QAccessibleInterface* titleBarInterface(const QString& className, QObject* objec
 DrawnTitleBar::DrawnTitleBar(QWidget& window, const ButtonLayout& layout)
     : QWidget(&window), window(window), caption(new QLabel(this)) {
     setObjectName(QStringLiteral("drawnTitleBar"));
-    setFixedHeight(barHeight);
     setAutoFillBackground(true);
-    // Dimmed while the window is not the active one, as every desktop's own
-    // title bars are: a lighter shade, and the caption grey, halfway to the
-    // bar's colour, still readable. Qt repaints the bar when its window's
-    // activation changes.
-    QPalette shade = palette();
-    const QColor client = shade.color(QPalette::Active, QPalette::Window);
-    const QColor inactiveBar = client.darker(105);
-    const QColor text = shade.color(QPalette::Active, QPalette::WindowText);
-    shade.setColor(QPalette::Active, QPalette::Window, client.darker(112));
-    shade.setColor(QPalette::Inactive, QPalette::Window, inactiveBar);
-    shade.setColor(
-        QPalette::Inactive, QPalette::WindowText,
-        QColor((text.red() + inactiveBar.red()) / 2, (text.green() + inactiveBar.green()) / 2,
-               (text.blue() + inactiveBar.blue()) / 2));
-    setPalette(shade);
+    shade();
 
     QFont bold = caption->font();
     bold.setBold(true);
@@ -142,8 +134,59 @@ DrawnTitleBar::DrawnTitleBar(QWidget& window, const ButtonLayout& layout)
     row->addSpacing(layout.right.empty() ? 0 : captionIndent - row->spacing());
     addButtons(layout.right);
 
+    setFixedHeight(heightForFont());
     showCaption();
     window.installEventFilter(this);
+}
+
+// Dimmed while the window is not the active one, as every desktop's own
+// title bars are: a shade nearer the window's colour, and the caption
+// greyed halfway to it, but no further than it can be read. Qt repaints the
+// bar when its window's activation changes.
+void DrawnTitleBar::shade() {
+    QPalette colours = window.palette();
+    const QColor client = colours.color(QPalette::Active, QPalette::Window);
+    const QColor text = colours.color(QPalette::Active, QPalette::WindowText);
+    const QColor activeBar = quanvel::window::blended(client, text, 0.1);
+    const QColor inactiveBar = quanvel::window::blended(client, text, 0.05);
+    // A palette whose text already stands at 7:1 or more against its window
+    // is a high-contrast one, and keeps that.
+    const double ratio = quanvel::window::contrastRatio(client, text) >= 7.0 ? 7.0 : 4.5;
+    constexpr double margin = 0.6;
+    colours.setColor(QPalette::Active, QPalette::Window, activeBar);
+    colours.setColor(QPalette::Active, QPalette::WindowText,
+                     quanvel::window::readableOn(activeBar, text, text, ratio + margin));
+    colours.setColor(QPalette::Inactive, QPalette::Window, inactiveBar);
+    colours.setColor(
+        QPalette::Inactive, QPalette::WindowText,
+        quanvel::window::readableOn(inactiveBar, quanvel::window::blended(text, inactiveBar, 0.5),
+                                    text, ratio + margin));
+    setPalette(colours);
+    paintGlyphs();
+}
+
+void DrawnTitleBar::paintGlyphs() {
+    for (QToolButton* button : findChildren<QToolButton*>()) {
+        paintGlyph(*button, *this);
+    }
+}
+
+int DrawnTitleBar::heightForFont() const {
+    // The bar's own font, which changes before its caption's does.
+    QFont bold = font();
+    bold.setBold(true);
+    return std::max(barHeight, QFontMetrics(bold).height() + captionRoom);
+}
+
+void DrawnTitleBar::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::FontChange) {
+        const int delta = heightForFont() - height();
+        if (delta != 0) {
+            setFixedHeight(height() + delta);
+            emit heightChanged(delta);
+        }
+    }
 }
 
 QAbstractButton* DrawnTitleBar::buttonAt(QPoint point) const {
@@ -160,9 +203,9 @@ bool DrawnTitleBar::eventFilter(QObject* watched, QEvent* event) {
     if (watched == &window && event->type() == QEvent::WindowTitleChange) {
         showCaption();
     } else if (watched == &window && event->type() == QEvent::ActivationChange) {
-        for (QToolButton* button : findChildren<QToolButton*>()) {
-            paintGlyph(*button, *this);
-        }
+        paintGlyphs();
+    } else if (watched == &window && event->type() == QEvent::PaletteChange) {
+        shade();
     }
     return false;
 }

@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QColor>
 #include <QImage>
+#include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
@@ -22,9 +23,12 @@
 #include "platform/drawn_title_bar.h"
 #include "platform/window_system_hooks.h"
 #include "tests/window/adder_window_testing.h"
+#include "tests/window/pixel_contrast.h"
 #include "window/adder_window.h"
+#include "window/appearance.h"
 #include "window/application_setup.h"
 #include "window/control_table.h"
+#include "window/text_scale.h"
 
 using quanvel::platform::DrawnFramesScope;
 using quanvel::platform::DrawnTitleBar;
@@ -32,6 +36,10 @@ using quanvel::platform::WindowSystemHooks;
 using quanvel::testing::control;
 using quanvel::testing::runEventLoopWith;
 using quanvel::window::AdderWindow;
+using quanvel::window::Appearance;
+using quanvel::window::ColourScheme;
+
+Q_DECLARE_METATYPE(Appearance)
 
 namespace {
 
@@ -90,7 +98,17 @@ class DrawnFrameTest final : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { quanvel::window::setUpApplication(); }
+    void initTestCase() {
+        // The style of the desktops the tests run on (the offscreen platform
+        // would pick the Windows style).
+        QApplication::setStyle(QStringLiteral("Fusion"));
+        quanvel::window::setUpApplication();
+    }
+
+    void cleanup() {
+        quanvel::window::applyAppearance({});
+        quanvel::window::applyTextScale(1.0);
+    }
 
     void windowFrameOffersMinimiseAndCloseOutOfTheTabOrder() {
         WindowSystemHooks hooks;
@@ -188,6 +206,78 @@ private slots:
         const QRect close = frameButton(window, QStringLiteral("Cerrar"))->geometry();
         QVERIFY2(darkest(active, close) < darkest(inactive, close),
                  "the close glyph is as dark on the inactive bar as on the active one");
+    }
+
+    void barIsReadableInEveryScheme_data() {
+        QTest::addColumn<Appearance>("appearance");
+        QTest::addColumn<double>("wanted");
+        QTest::newRow("no desktop") << Appearance{} << quanvel::window::textContrast;
+        QTest::newRow("dark") << Appearance{.scheme = ColourScheme::dark}
+                              << quanvel::window::textContrast;
+        QTest::newRow("high contrast")
+            << Appearance{.highContrast = true} << quanvel::window::highContrastText;
+        QTest::newRow("high contrast, dark")
+            << Appearance{.scheme = ColourScheme::dark, .highContrast = true}
+            << quanvel::window::highContrastText;
+    }
+
+    // The caption against the bar, active and inactive, read from the bar's
+    // pixels, after the scheme has changed under a window already shown.
+    void barIsReadableInEveryScheme() {
+        QFETCH(Appearance, appearance);
+        QFETCH(double, wanted);
+        WindowSystemHooks hooks;
+        const DrawnFramesScope frames(hooks, minimiseAndClose);
+        AdderWindow window;
+        window.show();
+        QVERIFY2(QTest::qWaitForWindowActive(&window), "the window never became active");
+        quanvel::window::applyAppearance(appearance);
+        DrawnTitleBar* bar = titleBar(window);
+        const QRect caption = bar->findChild<QWidget*>(QStringLiteral("caption"))->geometry();
+        const double active = quanvel::testing::textContrast(bar->grab().toImage(), caption);
+        QVERIFY2(active >= wanted,
+                 qPrintable(QStringLiteral("active caption at %1:1").arg(active)));
+
+        QWidget other;
+        other.show();
+        other.activateWindow();
+        QTRY_VERIFY2(!window.isActiveWindow(), "the window stayed active");
+        const QImage inactivePicture = bar->grab().toImage();
+        const double inactive = quanvel::testing::textContrast(inactivePicture, caption);
+        QVERIFY2(inactive >= wanted,
+                 qPrintable(QStringLiteral("inactive caption at %1:1").arg(inactive)));
+        // The bar is of the scheme: dark on a dark palette.
+        const bool darkBar =
+            quanvel::window::relativeLuminance(inactivePicture.pixelColor(2, 2)) < 0.1;
+        QCOMPARE(darkBar, appearance.scheme == ColourScheme::dark);
+    }
+
+    // Larger text makes the bar taller, the client area moves down below it
+    // and keeps its new size; back at the usual size all is as it was.
+    void barGrowsWithTheText() {
+        WindowSystemHooks hooks;
+        const DrawnFramesScope frames(hooks, minimiseAndClose);
+        AdderWindow window;
+        window.show();
+        QVERIFY2(QTest::qWaitForWindowExposed(&window), "the window never showed");
+        DrawnTitleBar* bar = titleBar(window);
+        const int usualBar = bar->height();
+        QCOMPARE(usualBar, DrawnTitleBar::barHeight);
+        const QSize usualSize = window.size();
+
+        quanvel::window::applyTextScale(2.0);
+        QTRY_VERIFY2(bar->height() > usualBar, "the bar kept its height with twice the text");
+        QCOMPARE(window.size(), QSize(516 + 2, 210 + bar->height() + 2));
+        QCOMPARE(control<QLineEdit>(window, "txtOp1")->pos(),
+                 QPoint(32 + 1, 32 + 1 + bar->height()));
+        QCOMPARE(bar->geometry(), QRect(1, 1, window.width() - 2, bar->height()));
+        QCOMPARE(bar->findChild<QLabel*>(QStringLiteral("caption"))->text(),
+                 QStringLiteral("Dovarin"));
+
+        quanvel::window::applyTextScale(1.0);
+        QTRY_COMPARE(bar->height(), usualBar);
+        QCOMPARE(window.size(), usualSize);
+        QCOMPARE(control<QLineEdit>(window, "txtOp1")->pos(), QPoint(16 + 1, 16 + 1 + usualBar));
     }
 
     void barFollowsTheDesktopsButtonLayout_data() {

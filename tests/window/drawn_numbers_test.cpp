@@ -2,7 +2,9 @@
 // What the boxes draw, not what they hold: every Integer, the widest ones
 // included, is drawn whole in the 57-pixel boxes, sign and all. The test
 // uses the program's real font and Qt's real styles, and runs at the scale
-// that QT_SCALE_FACTOR gives (CTest runs it at 1 and at 2).
+// that QT_SCALE_FACTOR gives (CTest runs it at 1 and at 2), at the
+// desktop's usual text size and at larger ones, where the layout and the
+// fonts grow together.
 //
 // A box that is too narrow for its text scrolls to the end of it, so the
 // first characters, the minus sign first of all, are cut off. The test
@@ -19,6 +21,7 @@
 #include "tests/window/adder_window_testing.h"
 #include "window/adder_window.h"
 #include "window/application_setup.h"
+#include "window/text_scale.h"
 
 using quanvel::testing::control;
 using quanvel::window::AdderWindow;
@@ -95,13 +98,19 @@ class DrawnNumbersTest final : public QObject {
 private slots:
     void initTestCase() { quanvel::window::setUpApplication(); }
 
+    void cleanup() { quanvel::window::applyTextScale(1.0); }
+
     void widestIntegersAreDrawnWhole_data() {
         QTest::addColumn<QString>("style");
         QTest::addColumn<QString>("number");
+        QTest::addColumn<double>("textScale");
         for (const QString& style : {QStringLiteral("Fusion"), QStringLiteral("Windows")}) {
-            for (const QString& number :
-                 {QStringLiteral("-32768"), QStringLiteral("-20000"), QStringLiteral("-11111")}) {
-                QTest::addRow("%s %s", qPrintable(style), qPrintable(number)) << style << number;
+            for (const double textScale : {1.0, 1.25, 1.5, 1.75, 2.0, 3.0}) {
+                for (const QString& number : {QStringLiteral("-32768"), QStringLiteral("-20000"),
+                                              QStringLiteral("-11111")}) {
+                    QTest::addRow("%s text %g %s", qPrintable(style), textScale, qPrintable(number))
+                        << style << number << textScale;
+                }
             }
         }
     }
@@ -111,9 +120,11 @@ private slots:
     void widestIntegersAreDrawnWhole() {
         QFETCH(QString, style);
         QFETCH(QString, number);
+        QFETCH(double, textScale);
         QVERIFY2(QApplication::setStyle(style) != nullptr, qPrintable(style));
 
         AdderWindow window;
+        quanvel::window::applyTextScale(textScale);
         window.show();
         QVERIFY(QTest::qWaitForWindowActive(&window));
         auto* txtOp1 = control<QLineEdit>(window, "txtOp1");
