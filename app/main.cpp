@@ -37,9 +37,10 @@ int main(int argc, char* argv[]) {
     try {
         quanvel::platform::DisplaySession displaySession;
         QApplication application(argc, argv);
-        const quanvel::platform::OpenDisplay display = displaySession.opened();
-        quanvel::window::setUpApplication();
         quanvel::platform::DesktopSettings desktop;
+        const quanvel::platform::OpenDisplay display =
+            displaySession.opened(desktop.buttonLayout());
+        quanvel::window::setUpApplication();
 
         quanvel::window::AdderWindow window;
         follow(desktop.look());

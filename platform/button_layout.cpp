@@ -1,9 +1,7 @@
 // SPDX-License-Identifier: MIT
-// GIO's headers name struct members "signals", which Qt defines as a macro:
-// this file includes no Qt header.
 #include "platform/button_layout.h"
 
-#include <gio/gio.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 
@@ -58,28 +56,56 @@ ButtonLayout parseButtonLayout(std::string_view layout) {
 }
 
 std::optional<std::string> desktopButtonLayout() {
-    GSettingsSchemaSource* source = g_settings_schema_source_get_default();
+    // GIO is loaded only here, where the settings portal has not answered,
+    // so that no other start pays for it. Its C interface is stable across
+    // GLib 2, and is declared here with opaque pointers.
+    void* gio = dlopen("libgio-2.0.so.0", RTLD_NOW | RTLD_LOCAL);
+    if (gio == nullptr) {
+        return std::nullopt;
+    }
+    const auto function = [gio]<typename Signature>(const char* name, Signature*& pointer) {
+        pointer = reinterpret_cast<Signature*>(dlsym(gio, name));
+        return pointer != nullptr;
+    };
+    void* (*sourceGetDefault)() = nullptr;
+    void* (*sourceLookup)(void*, const char*, int) = nullptr;
+    int (*schemaHasKey)(void*, const char*) = nullptr;
+    void (*schemaUnref)(void*) = nullptr;
+    void* (*settingsNewFull)(void*, void*, const char*) = nullptr;
+    char* (*settingsGetString)(void*, const char*) = nullptr;
+    void (*objectUnref)(void*) = nullptr;
+    void (*free)(void*) = nullptr;
+    if (!function("g_settings_schema_source_get_default", sourceGetDefault) ||
+        !function("g_settings_schema_source_lookup", sourceLookup) ||
+        !function("g_settings_schema_has_key", schemaHasKey) ||
+        !function("g_settings_schema_unref", schemaUnref) ||
+        !function("g_settings_new_full", settingsNewFull) ||
+        !function("g_settings_get_string", settingsGetString) ||
+        !function("g_object_unref", objectUnref) || !function("g_free", free)) {
+        return std::nullopt;
+    }
+    void* source = sourceGetDefault();
     if (source == nullptr) {
         return std::nullopt;
     }
-    GSettingsSchema* schema = g_settings_schema_source_lookup(source, schemaId, TRUE);
+    void* schema = sourceLookup(source, schemaId, 1);
     if (schema == nullptr) {
         return std::nullopt;
     }
     std::optional<std::string> layout;
-    if (g_settings_schema_has_key(schema, layoutKey) != FALSE) {
-        GSettings* settings = g_settings_new_full(schema, nullptr, nullptr);
-        gchar* value = g_settings_get_string(settings, layoutKey);
+    if (schemaHasKey(schema, layoutKey) != 0) {
+        void* settings = settingsNewFull(schema, nullptr, nullptr);
+        char* value = settingsGetString(settings, layoutKey);
         layout = value;
-        g_free(value);
-        g_object_unref(settings);
+        free(value);
+        objectUnref(settings);
     }
-    g_settings_schema_unref(schema);
+    schemaUnref(schema);
     return layout;
 }
 
-ButtonLayout buttonLayoutOfDesktop() {
-    const std::optional<std::string> setting = desktopButtonLayout();
+ButtonLayout buttonLayoutOfDesktop(const std::optional<std::string>& fromPortal) {
+    const std::optional<std::string> setting = fromPortal ? fromPortal : desktopButtonLayout();
     return setting ? parseButtonLayout(*setting) : defaultButtonLayout();
 }
 

@@ -32,11 +32,12 @@ struct ButtonLayout {
 // skipped, as GNOME skips them.
 [[nodiscard]] ButtonLayout parseButtonLayout(std::string_view layout);
 
-// The desktop's setting, where GNOME's settings schema with that key is
-// installed; nullopt elsewhere.
+// The desktop's setting read through GSettings, where GNOME's settings
+// schema with that key is installed; nullopt elsewhere.
 [[nodiscard]] std::optional<std::string> desktopButtonLayout();
 
-// The desktop's layout, or the default where it has none.
-[[nodiscard]] ButtonLayout buttonLayoutOfDesktop();
+// The layout the settings portal gave, else the desktop's through
+// GSettings, else the default.
+[[nodiscard]] ButtonLayout buttonLayoutOfDesktop(const std::optional<std::string>& fromPortal);
 
 }  // namespace quanvel::platform

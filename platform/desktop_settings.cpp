@@ -24,6 +24,7 @@ const QString settingsInterface = QStringLiteral("org.freedesktop.portal.Setting
 const QString appearance = QStringLiteral("org.freedesktop.appearance");
 const QString gnomeInterface = QStringLiteral("org.gnome.desktop.interface");
 const QString gnomeAccessibility = QStringLiteral("org.gnome.desktop.a11y.interface");
+const QString gnomeWindows = QStringLiteral("org.gnome.desktop.wm.preferences");
 
 // The longest the first read may hold the window back; a portal that has
 // not answered by then is followed from its next change.
@@ -76,7 +77,7 @@ DesktopSettings::DesktopSettings(QObject* parent) : QObject(parent) {
 void DesktopSettings::readAll(bool waitForAnswer) {
     QDBusMessage call = QDBusMessage::createMethodCall(portalService, portalPath, settingsInterface,
                                                        QStringLiteral("ReadAll"));
-    call << QStringList{appearance, gnomeInterface, gnomeAccessibility};
+    call << QStringList{appearance, gnomeInterface, gnomeAccessibility, gnomeWindows};
     // Never start a portal that is not running.
     call.setAutoStartService(false);
     QDBusConnection bus = QDBusConnection::sessionBus();
@@ -129,6 +130,14 @@ void DesktopSettings::settingChanged(const QDBusMessage& change) {
     }
     values.insert(keyOf(arguments[0].toString(), arguments[1].toString()), unwrapped(arguments[2]));
     update();
+}
+
+std::optional<std::string> DesktopSettings::buttonLayout() const {
+    const QVariant layout = values.value(keyOf(gnomeWindows, QStringLiteral("button-layout")));
+    if (layout.metaType() != QMetaType::fromType<QString>()) {
+        return std::nullopt;
+    }
+    return layout.toString().toStdString();
 }
 
 void DesktopSettings::update() {

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // What the desktop asks of the program's look: dark or light, more contrast,
-// and the size of text. Read from the settings portal
+// the size of text, and the title bar's buttons. Read from the settings portal
 // (org.freedesktop.portal.Settings on the session bus, which GNOME and KDE
 // both run) when the program starts, and followed while it runs.
 //
@@ -14,6 +14,8 @@
 #include <QObject>
 #include <QString>
 #include <QVariant>
+#include <optional>
+#include <string>
 
 class QDBusMessage;
 
@@ -38,6 +40,9 @@ public:
     explicit DesktopSettings(QObject* parent = nullptr);
 
     [[nodiscard]] DesktopLook look() const { return current; }
+
+    // GNOME's title-bar button layout, where the portal gives it.
+    [[nodiscard]] std::optional<std::string> buttonLayout() const;
 
 signals:
     // The look has changed since the last look().

@@ -25,7 +25,7 @@ DisplaySession::~DisplaySession() {
     }
 }
 
-OpenDisplay DisplaySession::opened() {
+OpenDisplay DisplaySession::opened(const std::optional<std::string>& buttonLayout) {
     if (!open) {
         open = true;
         releaseQtMessages();
@@ -33,14 +33,16 @@ OpenDisplay DisplaySession::opened() {
     // Qt may have fallen back to another platform whose window manager
     // draws the frames.
     const bool onWayland = QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
-    return OpenDisplay(onWayland, framesMissingOnWayland && onWayland);
+    return OpenDisplay(onWayland, framesMissingOnWayland && onWayland, buttonLayout);
 }
 
-OpenDisplay::OpenDisplay(bool onWayland, bool drawFrames)
+OpenDisplay::OpenDisplay(bool onWayland, bool drawFrames,
+                         const std::optional<std::string>& buttonLayout)
     : windowSystemHooks(std::make_unique<WindowSystemHooks>()),
-      // The desktop's button layout is read once, here.
-      drawnFrames(drawFrames ? std::make_unique<DrawnFramesScope>(*windowSystemHooks,
-                                                                  buttonLayoutOfDesktop())
+      // The desktop's button layout is read once, here, and only where the
+      // program draws the bar.
+      drawnFrames(drawFrames ? std::make_unique<DrawnFramesScope>(
+                                   *windowSystemHooks, buttonLayoutOfDesktop(buttonLayout))
                              : nullptr),
       modalKeyboard(onWayland ? std::make_unique<ModalKeyboardScope>(*windowSystemHooks)
                               : nullptr) {}

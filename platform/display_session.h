@@ -10,6 +10,8 @@
 #pragma once
 
 #include <memory>
+#include <optional>
+#include <string>
 
 class QWidget;
 
@@ -29,8 +31,9 @@ public:
     DisplaySession& operator=(const DisplaySession&) = delete;
 
     // The application object exists, so the display is open. Qt's messages
-    // go on as usual, the held ones first.
-    [[nodiscard]] OpenDisplay opened();
+    // go on as usual, the held ones first. buttonLayout is the desktop's
+    // title-bar layout where the settings portal gave it.
+    [[nodiscard]] OpenDisplay opened(const std::optional<std::string>& buttonLayout);
 
 private:
     bool open = false;
@@ -62,7 +65,7 @@ public:
 
 private:
     friend class DisplaySession;
-    OpenDisplay(bool onWayland, bool drawFrames);
+    OpenDisplay(bool onWayland, bool drawFrames, const std::optional<std::string>& buttonLayout);
 
     std::unique_ptr<WindowSystemHooks> windowSystemHooks;
     std::unique_ptr<DrawnFramesScope> drawnFrames;
