@@ -11,8 +11,6 @@
 #include <QGuiApplication>
 #include <QHash>
 #include <QLatin1String>
-#include <QPointer>
-#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 #include <cstring>
@@ -129,21 +127,16 @@ private:
         }
     }
 
-    // The toplevel and its first buffer exist once Qt has drawn the first
-    // exposure, which it does while handling the Expose event; the mark
-    // follows them.
+    // The toplevel exists, configured, when the first Expose arrives, and Qt
+    // draws and commits the first buffer while handling it: the mark goes
+    // out just before, so that the compositor has the box as a modal dialog
+    // of its window from its first frame, and places it as one.
     void watchFirstExpose(QWidget& widget) {
         QWindow* window = widget.windowHandle();
         if (window == nullptr || marked.contains(window)) {
             return;
         }
-        new ExposeWatch(*window, [this, target = QPointer<QWindow>(window)] {
-            QTimer::singleShot(0, this, [this, target] {
-                if (target != nullptr) {
-                    mark(*target);
-                }
-            });
-        });
+        new ExposeWatch(*window, [this, window] { mark(*window); });
     }
 
     void mark(QWindow& window) {
@@ -200,7 +193,8 @@ private:
         wl_registry_destroy(registry);
     }
 
-    // Calls back once, at the window's first Expose, then goes.
+    // Calls back once, at the window's first Expose and before the window
+    // handles it, then goes.
     class ExposeWatch final : public QObject {
     public:
         ExposeWatch(QWindow& window, std::function<void()> exposed)
