@@ -32,6 +32,9 @@ public:
     // and the window takes its new fixed size.
     void setTextScale(double scale);
 
+protected:
+    bool event(QEvent* event) override;
+
 signals:
     // A command stopped on a failure it does not handle itself. Emitted after
     // the command has been abandoned, from the event loop's thread.
@@ -39,6 +42,9 @@ signals:
 
 private:
     QWidget* createControl(const ControlRow& row, const QFont& large);
+    // Fixes the window's size at wanted, grown to whole device pixels at
+    // its scale.
+    void fitFixedSize(QSize wanted);
 
     // The Click of cmdSum: the sum of the operands in txtRes, or a prompt.
     void sum();
@@ -48,6 +54,8 @@ private:
     void exit();
 
     double textScale = 1.0;
+    // What fitFixedSize added to the size it was asked for.
+    QSize deviceSlack;
     TextBoxKeys* textBoxKeys;
     QLineEdit* txtOp1 = nullptr;
     QLineEdit* txtOp2 = nullptr;

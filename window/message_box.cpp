@@ -2,6 +2,7 @@
 #include "window/message_box.h"
 
 #include <QAbstractButton>
+#include <QEvent>
 #include <QGridLayout>
 #include <QIcon>
 #include <QLabel>
@@ -10,6 +11,7 @@
 
 #include "window/application_identity.h"
 #include "window/button_keys.h"
+#include "window/device_pixels.h"
 #include "window/normal_window_state.h"
 
 namespace quanvel::window {
@@ -39,11 +41,57 @@ void fitPromptToText(QMessageBox& box) {
     prompt->setMinimumWidth(prompt->sizeHint().width());
 }
 
+// Qt's box, at a size of whole device pixels at its scale (device_pixels.h).
+// QMessageBox fixes its own size when it is shown, when its layout asks and
+// when its font or style changes; the box grows from there each time.
+class PromptBox final : public QMessageBox {
+public:
+    PromptBox(const QString& title, const QString& prompt, QWidget* parent)
+        : QMessageBox(QMessageBox::NoIcon, title, prompt, QMessageBox::Ok, parent) {}
+
+protected:
+    void showEvent(QShowEvent* event) override {
+        QMessageBox::showEvent(event);
+        fitToDevicePixels(size());
+    }
+
+    void changeEvent(QEvent* event) override {
+        QMessageBox::changeEvent(event);
+        if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
+            fitToDevicePixels(size());
+        }
+    }
+
+    bool event(QEvent* event) override {
+#if QT_VERSION >= QT_VERSION_CHECK(6, 6, 0)
+        if (event->type() == QEvent::DevicePixelRatioChange) {
+            fitToDevicePixels(size() - deviceSlack);
+        }
+#endif
+        const bool handled = QMessageBox::event(event);
+        // QMessageBox fixes its size again when its layout asks.
+        if (event->type() == QEvent::LayoutRequest) {
+            fitToDevicePixels(size());
+        }
+        return handled;
+    }
+
+private:
+    void fitToDevicePixels(QSize wanted) {
+        const QSize whole = wholeInDevicePixels(wanted, devicePixelRatioF());
+        deviceSlack = whole - wanted;
+        if (whole != size()) {
+            setFixedSize(whole);
+        }
+    }
+
+    QSize deviceSlack;
+};
+
 }  // namespace
 
 void showMessage(QWidget* parent, const QString& prompt) {
-    QMessageBox box(QMessageBox::NoIcon, QString::fromUtf8(applicationTitle), prompt,
-                    QMessageBox::Ok, parent);
+    PromptBox box(QString::fromUtf8(applicationTitle), prompt, parent);
     box.setTextFormat(Qt::PlainText);
     QAbstractButton* accept = box.button(QMessageBox::Ok);
     accept->setText(QStringLiteral("Aceptar"));

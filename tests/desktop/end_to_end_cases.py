@@ -739,16 +739,34 @@ def close_request_with_box_up_ends_with_status_0(test):
 
 # High-DPI: QT_SCALE_FACTOR on X11, the output's scale on Wayland.
 
+def whole_in_device_pixels(size, scale):
+    """The size the program gives a window of that logical size at that
+    scale: each side grown to the next whole number of device pixels, as
+    window/device_pixels.h does, so that the compositor shows it pixel for
+    pixel."""
+    def side(logical):
+        for grown in range(logical, logical + 9):
+            if abs(grown * scale - round(grown * scale)) < 1e-6:
+                return grown
+        return logical
+    return tuple(side(logical) for logical in size)
+
+
 @case("the window keeps its logical size and layout, drawn at the scale's pixels",
       scales=(2, 1.5))
 def logical_size_at_scale(test):
     scale = test.scale
     program = test.start()
-    test.assertEqual(program.window.client_size(), CLIENT_SIZE)
+    # Qt draws at a fractional scale itself on X11, and on Wayland from Qt
+    # 6.8; Qt 6.4 draws at the next whole scale there and the compositor
+    # shrinks that.
+    fractional = program.display.kind == "x11" or program.display.draws_fractional_scales
+    client_size = whole_in_device_pixels(CLIENT_SIZE, scale) if fractional else CLIENT_SIZE
+    test.assertEqual(program.window.client_size(), client_size)
     # AT-SPI may report positions in logical or in device pixels; either way
     # they must match the layout at one scale.
     frame_width = extents_in_window(program.frame)[2]
-    reported_scale = frame_width / CLIENT_SIZE[0]
+    reported_scale = frame_width / client_size[0]
     test.assertIn(reported_scale, (1, scale))
     for control, rectangle in LAYOUT.items():
         with test.subTest(control=control):
@@ -758,10 +776,12 @@ def logical_size_at_scale(test):
     program.wait_for_text("Resultado", "42")
     image = program.save_screenshot(f"scale-{scale:g}")
     # Drawn at the display's resolution: the logical size times the scale,
-    # where a half pixel (105 x 1.5) may go either way.
-    for drawn, logical in zip(image.size, CLIENT_SIZE):
-        test.assertIn(drawn, (math.floor(logical * scale), math.ceil(logical * scale)),
-                      f"{image.size} is not {CLIENT_SIZE} drawn at scale {scale}")
+    # a whole number of pixels where the program draws at that scale, and
+    # either way where the compositor shrinks a larger drawing.
+    for drawn, logical in zip(image.size, client_size):
+        exact = logical * scale
+        test.assertIn(drawn, {round(exact)} if fractional else {math.floor(exact), math.ceil(exact)},
+                      f"{image.size} is not {client_size} drawn at scale {scale}")
     if scale == int(scale):
         # Drawn by the program at that resolution, not drawn at 1 x and
         # enlarged by the compositor.
@@ -773,12 +793,8 @@ def logical_size_at_scale(test):
         # as they are instead of shrinking a larger one.
         drawn_scale, buffers = program.display.drawn_scale_and_buffers()
         test.assertEqual(drawn_scale, scale, "the compositor's preferred scale")
-        width, height = (logical * scale for logical in CLIENT_SIZE)
-        at_scale = {(across, down) for across in (math.floor(width), math.ceil(width))
-                    for down in (math.floor(height), math.ceil(height))}
-        test.assertTrue(buffers & at_scale,
-                        f"no buffer of the program's {sorted(buffers)} is drawn at scale {scale}")
-
+        test.assertIn(tuple(round(side * scale) for side in client_size), buffers,
+                      f"no buffer of the program's {sorted(buffers)} is drawn at scale {scale}")
 
 
 # No display server at all.

@@ -1,0 +1,33 @@
+// SPDX-License-Identifier: MIT
+#include "window/device_pixels.h"
+
+#include <cmath>
+
+namespace quanvel::window {
+namespace {
+
+int wholeSide(int logical, qreal devicePixelRatio) {
+    // The desktops' own scales, quarters and thirds, find one within 3
+    // pixels; a stranger scale with none near keeps the size, and the
+    // compositor rounds it.
+    constexpr int furthest = 8;
+    for (int side = logical; side <= logical + furthest; ++side) {
+        const qreal device = side * devicePixelRatio;
+        if (std::abs(device - std::round(device)) < 1e-6) {
+            return side;
+        }
+    }
+    return logical;
+}
+
+}  // namespace
+
+QSize wholeInDevicePixels(QSize logical, qreal devicePixelRatio) {
+    if (devicePixelRatio <= 0 || devicePixelRatio == std::floor(devicePixelRatio)) {
+        return logical;
+    }
+    return {wholeSide(logical.width(), devicePixelRatio),
+            wholeSide(logical.height(), devicePixelRatio)};
+}
+
+}  // namespace quanvel::window
