@@ -147,8 +147,11 @@ void DrawnTitleBar::shade() {
     QPalette colours = window.palette();
     const QColor client = colours.color(QPalette::Active, QPalette::Window);
     const QColor text = colours.color(QPalette::Active, QPalette::WindowText);
-    const QColor activeBar = quanvel::window::blended(client, text, 0.1);
-    const QColor inactiveBar = quanvel::window::blended(client, text, 0.05);
+    // A shade darker than a light window, as before, and lighter than a
+    // dark one.
+    const bool lightWindow = quanvel::window::relativeLuminance(client) > 0.5;
+    const QColor activeBar = lightWindow ? client.darker(112) : client.lighter(130);
+    const QColor inactiveBar = lightWindow ? client.darker(105) : client.lighter(115);
     // A palette whose text already stands at 7:1 or more against its window
     // is a high-contrast one, and keeps that.
     const double ratio = quanvel::window::contrastRatio(client, text) >= 7.0 ? 7.0 : 4.5;
