@@ -147,7 +147,9 @@ void DesktopSettings::update() {
         values.value(keyOf(appearance, QStringLiteral("color-scheme"))).toUInt(&known);
     if (known && scheme == 1) {
         look.colour = ColourPreference::dark;
-    } else if (known && scheme == 2) {
+    } else if (!values.isEmpty()) {
+        // A desktop whose portal answers has a scheme: light, where it
+        // prefers none.
         look.colour = ColourPreference::light;
     }
     look.moreContrast =

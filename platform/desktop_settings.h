@@ -21,6 +21,8 @@ class QDBusMessage;
 
 namespace quanvel::platform {
 
+// none: no desktop has answered; light: the desktop's scheme is light, or
+// it prefers neither.
 enum class ColourPreference { none, dark, light };
 
 struct DesktopLook {

@@ -11,6 +11,7 @@ starting without one, with none:
 Use Debian's own python3 (/usr/bin/python3): pyatspi is packaged for it."""
 
 import argparse
+import importlib
 import json
 import os
 import subprocess
@@ -43,7 +44,7 @@ def main() -> int:
                     desktop_entry=os.path.abspath(arguments.desktop_entry), layout=layout)
 
     if kind == "none":
-        from . import end_to_end_cases as cases
+        cases = _table()
         cases.configure(display=None, **settings)
         return run(cases.load_cases(kind, arguments.pattern))
 
@@ -53,7 +54,7 @@ def main() -> int:
         # used, so it is set before the cases import them.
         os.environ.update(session.env)
         os.environ["AT_SPI_BUS_ADDRESS"] = session.accessibility_bus_address
-        from . import end_to_end_cases as cases
+        cases = _table()
         if kind == "x11":
             from .x11_driver import X11Display as Display
         elif kind in NESTED:
@@ -67,6 +68,14 @@ def main() -> int:
             return run(cases.load_cases(kind, arguments.pattern))
         finally:
             display.close()
+
+
+def _table():
+    """The table of rows: end_to_end_cases, with the rows about the
+    desktop's look that appearance_cases adds to it."""
+    from . import end_to_end_cases as cases
+    importlib.import_module(".appearance_cases", __package__)
+    return cases
 
 
 def run(suite) -> int:

@@ -4,8 +4,9 @@ nested in an Xvfb (session.py): keys and pointer clicks go to the Xvfb with
 xdotool, and the compositor hands them to the program as its seat's input.
 None of the three tells an outside program where a window is, so a window
 is found on the Xvfb's screen: its client area is the one rectangle of the
-window colour of Qt's Fusion style whose size is that of the toplevel named
-by the program's accessible tree. A frame drawn above it, by the compositor
+window colour (Qt's Fusion style's, or where the desktop asks for other
+colours the screen's most common after its background) whose size is that
+of the toplevel named by the program's accessible tree. A frame drawn above it, by the compositor
 (KWin) or by the program (mutter, Weston), is not part of it. The title is
 the accessible frame's name, which is the toplevel's title the program
 sets; whether the program is a native Wayland client is read from the
@@ -14,6 +15,7 @@ on mutter (Alt+F4, to the toplevel that has the focus) and a KWin script on
 KWin; Weston has none. Sizes and positions that the cases see are logical:
 screen pixels divided by the compositor's scale."""
 
+import collections
 import re
 import subprocess
 
@@ -28,7 +30,30 @@ from .waiting import wait_until
 # rather than for a stretch of a control.
 CLIENT_COLOUR = (239, 239, 239)
 SHORTEST_RUN = 150
-_RUN = re.compile(rb"(?:\xef\xef\xef.){%d,}" % SHORTEST_RUN, re.DOTALL)
+
+
+def _run_of(colour):
+    """A pattern for a run of SHORTEST_RUN or more screen pixels (BGRX) of
+    one colour."""
+    return re.compile(rb"(?:%s.){%d,}" % (re.escape(bytes(reversed(colour))), SHORTEST_RUN),
+                      re.DOTALL)
+
+
+_RUN = _run_of(CLIENT_COLOUR)
+
+
+def _aligned_runs(run, row: bytes):
+    """The matches of run in a row of 4-byte pixels that start on a pixel:
+    where a pixel's fourth byte equals the colour's (white's 0xff), a match
+    may start inside the pixel before the run, and is sought again from the
+    next pixel."""
+    position = 0
+    while (match := run.search(row, position)) is not None:
+        if match.start() % 4:
+            position = match.start() + 4 - match.start() % 4
+            continue
+        position = match.end()
+        yield match
 # The title bar the program draws (mutter, Weston): the window colour a shade
 # darker. Its bottom row, below the caption and the buttons, is of that colour
 # alone, and the client area starts right under it.
@@ -52,6 +77,8 @@ for (const window of windows) {
 class NestedDisplay:
     def __init__(self, session):
         self._session = session
+        # The desktop session, whose settings some rows change.
+        self.session = session
         self.kind = session.kind
         self._connection = xdisplay.Display(session.xvfb_display)
         self._close_scripts = 0
@@ -60,6 +87,8 @@ class NestedDisplay:
         # on the window behind it goes nowhere and the box keeps the
         # keyboard, as on GNOME every modal dialog's parent is out of reach.
         self.modal_box_holds_pointer = self.kind == "mutter"
+        # The nested compositors run at whole scales only.
+        self.draws_fractional_scales = False
 
     def close(self) -> None:
         self._connection.close()
@@ -108,14 +137,31 @@ class NestedDisplay:
             rgb[line + 2:line + width * 3:3] = pixels[0::4]
         return Screenshot(width, height, bytes(rgb))
 
-    def client_areas(self):
+    def window_colour(self):
+        """The colour that fills the client areas: Fusion's light window
+        colour, or where the desktop asks for other colours (dark, high
+        contrast) the most common colour on screen, after the screen's own
+        background, that fills a client area's rectangle."""
+        _width, _height, data = self._grab()
+        if _RUN.search(data):
+            return CLIENT_COLOUR
+        # The commonest is the screen's own background (KWin's is black).
+        common = collections.Counter(memoryview(data).cast("I")).most_common(8)[1:]
+        for pixel, _count in common:
+            colour = ((pixel >> 16) & 0xFF, (pixel >> 8) & 0xFF, pixel & 0xFF)
+            if self.client_areas(colour):
+                return colour
+        return CLIENT_COLOUR
+
+    def client_areas(self, window_colour=CLIENT_COLOUR):
         """Every client area on screen as (x, y, width, height) in screen
         pixels, top to bottom: a rectangle of the window colour, at least
         SHORTEST_RUN logical pixels wide, whose left column and top row are
         whole (the program's windows keep a margin there)."""
         screen_width, screen_height, data = self._grab()
         scale = self._session.scale
-        colour = bytes(reversed(CLIENT_COLOUR))
+        colour = bytes(reversed(window_colour))
+        run = _RUN if window_colour == CLIENT_COLOUR else _run_of(window_colour)
 
         def client_colour(x, y):
             offset = (y * screen_width + x) * 4
@@ -123,9 +169,9 @@ class NestedDisplay:
         areas = []
         for y in range(screen_height):
             row = data[y * screen_width * 4:(y + 1) * screen_width * 4]
-            for match in _RUN.finditer(row):
+            for match in _aligned_runs(run, row):
                 left, width = match.start() // 4, (match.end() - match.start()) // 4
-                if match.start() % 4 or width < SHORTEST_RUN * scale or any(
+                if width < SHORTEST_RUN * scale or any(
                         ax <= left < ax + aw and ay <= y < ay + ah for ax, ay, aw, ah in areas):
                     continue
                 height = 0
@@ -236,7 +282,7 @@ class NestedWindow:
         if accessible is None:
             return None
         extents = accessible.queryComponent().getExtents(0)
-        candidates = [area for area in self._display.client_areas()
+        candidates = [area for area in self._display.client_areas(self._display.window_colour())
                       if area[:2] not in [known[:2] for known in self._known_areas]]
         for area in candidates:
             if self._fits(area[2], extents.width):

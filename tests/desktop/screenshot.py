@@ -1,10 +1,32 @@
 # SPDX-License-Identifier: MIT
 """What a window shows, as an RGB image in the display's own pixels, on any
-display server: its size, any pixel, the ink in a region, and a PNG file of
-it to look at."""
+display server: its size, any pixel, the ink in a region, the WCAG 2
+contrast of text and edges, and a PNG file of it to look at."""
 
+import collections
 import struct
 import zlib
+
+
+def relative_luminance(colour) -> float:
+    """WCAG 2's relative luminance of an sRGB colour (0 to 255 a channel)."""
+    def linear(channel):
+        value = channel / 255
+        return value / 12.92 if value <= 0.04045 else ((value + 0.055) / 1.055) ** 2.4
+    red, green, blue = (linear(channel) for channel in colour)
+    return 0.2126 * red + 0.7152 * green + 0.0722 * blue
+
+
+def contrast_ratio(first, second) -> float:
+    """WCAG 2's contrast ratio of two colours, from 1 to 21."""
+    lighter, darker = sorted((relative_luminance(first), relative_luminance(second)),
+                             reverse=True)
+    return (lighter + 0.05) / (darker + 0.05)
+
+
+def is_dark(colour) -> bool:
+    """Whether a colour stands out more against white than against black."""
+    return contrast_ratio(colour, (255, 255, 255)) > contrast_ratio(colour, (0, 0, 0))
 
 
 class Screenshot:
@@ -29,6 +51,48 @@ class Screenshot:
         the more text drawn there, the more ink."""
         return sum(255 * 3 - sum(self.pixel(column, row))
                    for row in range(y, y + height) for column in range(x, x + width))
+
+    def colours(self, x: int, y: int, width: int, height: int) -> collections.Counter:
+        """How many pixels of each colour a region holds."""
+        return collections.Counter(self.pixel(column, row) for row in range(y, y + height)
+                                   for column in range(x, x + width))
+
+    def background(self, x: int, y: int, width: int, height: int):
+        """The colour most of a region's pixels have."""
+        return self.colours(x, y, width, height).most_common(1)[0][0]
+
+    def text_contrast(self, x: int, y: int, width: int, height: int, glyph_pixels: int = 4):
+        """(contrast, text colour, background) of what is drawn in a region
+        on its background (the colour most of it has): the text colour is
+        that of the glyph_pixels pixels that stand out most, the cores of
+        the strokes rather than their smoothed edges, and the contrast is
+        the least of theirs; (1, background, background) where nothing is
+        drawn."""
+        counts = self.colours(x, y, width, height)
+        background = counts.most_common(1)[0][0]
+        ranked = sorted(counts, key=lambda colour: contrast_ratio(colour, background),
+                        reverse=True)
+        seen = 0
+        for colour in ranked:
+            seen += counts[colour]
+            if seen >= glyph_pixels:
+                return (contrast_ratio(colour, background), ranked[0], background)
+        return (1.0, background, background)
+
+    def edge_contrast(self, x: int, y: int, width: int, height: int, depth: int = 2) -> float:
+        """The contrast of a control's edge with what lies around it, for
+        the control drawn at (x, y, width, height): on each side, halfway
+        along it, the pixel of the depth outermost ones inside that stands
+        out most from the pixel just outside; the least over the four sides,
+        since the edge must show all round."""
+        middle_x, middle_y = x + width // 2, y + height // 2
+        sides = (  # (outside, the pixels inside from the edge inwards)
+            ((middle_x, y - 1), [(middle_x, y + step) for step in range(depth)]),
+            ((middle_x, y + height), [(middle_x, y + height - 1 - step) for step in range(depth)]),
+            ((x - 1, middle_y), [(x + step, middle_y) for step in range(depth)]),
+            ((x + width, middle_y), [(x + width - 1 - step, middle_y) for step in range(depth)]))
+        return min(max(contrast_ratio(self.pixel(*point), self.pixel(*outside))
+                       for point in inside) for outside, inside in sides)
 
     def detailed_blocks(self, factor: int) -> int:
         """How many of the aligned factor x factor blocks of pixels are not

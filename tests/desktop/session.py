@@ -48,6 +48,7 @@ import argparse
 import ctypes
 import json
 import os
+import shlex
 import shutil
 import signal
 import socket
@@ -74,6 +75,19 @@ NESTED_SOCKET = "wayland-quanvel"
 BUTTON_LAYOUT = ":minimize,close"
 # Long enough for a compositor's cold start on a busy 2-core machine.
 NESTED_START_TIMEOUT = 40.0
+# Debian's settings portal, its back ends and the desktop each belongs to:
+# GTK's and GNOME's where XDG_CURRENT_DESKTOP names GNOME, KDE's where it
+# names KDE. xdg-desktop-portal 1.16 (Debian 12) asks every back end whose
+# .portal file's UseIn= names the current desktop, or with no desktop every
+# back end installed, and hands out all their answers at once (ReadAll then
+# holds a namespace once for each); so none runs in a session unless a test
+# starts it (start_settings_portal), the bus starting none of them itself.
+PORTAL = "org.freedesktop.portal.Desktop"
+PORTAL_BACK_ENDS = {"gtk": "GNOME", "gnome": "GNOME", "kde": "KDE"}
+_UNSTARTED_SERVICES = (PORTAL, "org.freedesktop.portal.Documents") + tuple(
+    f"org.freedesktop.impl.portal.desktop.{name}" for name in PORTAL_BACK_ENDS)
+PORTAL_START_TIMEOUT = 30.0
+KDE_COLOUR_SCHEMES = "/usr/share/color-schemes"
 
 
 def package_version(package: str) -> tuple:
@@ -90,6 +104,17 @@ def package_version(package: str) -> tuple:
 def _kwin_major_version() -> int:
     """5 on Debian 12, 6 on Debian 13."""
     return (package_version("kwin-wayland") or (0,))[0]
+
+
+def _service_command(name: str) -> list:
+    """The command that the session bus runs to start the D-Bus service
+    name, from its Debian-installed .service file: where each back end lives
+    differs between releases."""
+    with open(f"/usr/share/dbus-1/services/{name}.service", encoding="utf-8") as source:
+        for line in source:
+            if line.startswith("Exec="):
+                return shlex.split(line[len("Exec="):].strip())
+    raise RuntimeError(f"{name}.service names no command")
 
 
 def _die_with_parent() -> None:
@@ -208,6 +233,8 @@ class DesktopSession:
         self._children = []
         self._runtime_dir = None
         self._reachable_copies = {}
+        # The settings portal's processes, while one runs.
+        self._portal = []
 
     # The context manager.
 
@@ -220,6 +247,7 @@ class DesktopSession:
         return self
 
     def __exit__(self, *_exception) -> None:
+        self._portal.clear()
         if self.pointer is not None:
             self.pointer.close()
             self.pointer = None
@@ -261,6 +289,50 @@ class DesktopSession:
             self._start_nested()
         self.scale = value
         self._describe()
+
+    def start_settings_portal(self, *back_ends: str) -> None:
+        """Starts Debian's settings portal, xdg-desktop-portal, on the
+        session bus with the back ends named ("gtk", "gnome", "kde"), as
+        their desktop starts them, and returns once it answers;
+        stop_settings_portal ends them. The portal is told the back ends'
+        desktop where the session names none (X11)."""
+        if self._portal:
+            raise RuntimeError("the settings portal runs already")
+        desktop = self.env.get("XDG_CURRENT_DESKTOP") or PORTAL_BACK_ENDS[back_ends[0]]
+        env = dict(self.env, XDG_CURRENT_DESKTOP=desktop)
+        try:
+            for name in [f"org.freedesktop.impl.portal.desktop.{back_end}"
+                         for back_end in back_ends] + [PORTAL]:
+                process = self._quiet_child(_service_command(name), env=env)
+                self._portal.append(process)
+                wait_until(lambda: self._bus_name_has_owner(name), PORTAL_START_TIMEOUT,
+                           f"{name} on the session bus", process=process)
+        except BaseException:
+            self.stop_settings_portal()
+            raise
+
+    def stop_settings_portal(self) -> None:
+        for process in reversed(self._portal):
+            self._children.remove(process)
+            stop_child(process)
+        self._portal.clear()
+
+    def set_kde_colour_scheme(self, name: str) -> None:
+        """Writes one of Plasma's colour schemes ("BreezeLight", Plasma's
+        own default, or "BreezeDark") into the session's kdeglobals, as
+        Plasma's colour settings do: its name and its colour groups, which
+        KWin, Qt's KDE theme and KDE's portal back end read."""
+        shutil.copyfile(os.path.join(KDE_COLOUR_SCHEMES, f"{name}.colors"),
+                        os.path.join(self.env["XDG_CONFIG_HOME"], "kdeglobals"))
+
+    def gsettings(self, *arguments: str) -> str:
+        """Runs gsettings in the session, as the desktop's settings panel
+        writes: through dconf, into the session's own configuration
+        directory, with every program that watches told of the change."""
+        options = {} if self.user is None else dict(user=self.user, group=self.user,
+                                                     extra_groups=[])
+        return subprocess.run(["gsettings", *arguments], env=self.env, capture_output=True,
+                              text=True, check=True, **options).stdout
 
     def xdotool(self, *arguments: str) -> None:
         """Runs xdotool against the Xvfb that takes a nested compositor's
@@ -434,15 +506,24 @@ class DesktopSession:
             self.env["DISPLAY"] = x_display
 
     def _write_settings(self) -> None:
-        """The GNOME settings that the nested sessions' programs read, from a
-        file of the session's: mutter without scale-monitor-framebuffer
-        (_start_mutter), and the title-bar buttons of the program's drawn
-        bars where the rows expect them, minimise and close on the right."""
-        settings = os.path.join(self.env["XDG_CONFIG_HOME"], "glib-2.0", "settings")
-        os.makedirs(settings, exist_ok=True)
-        with open(os.path.join(settings, "keyfile"), "w", encoding="utf-8") as target:
-            target.write("[org/gnome/mutter]\nexperimental-features=@as []\n\n"
-                         f"[org/gnome/desktop/wm/preferences]\nbutton-layout='{BUTTON_LAYOUT}'\n")
+        """The GNOME settings that the nested sessions' programs read: mutter
+        without scale-monitor-framebuffer (_start_mutter), and the title-bar
+        buttons of the program's drawn bars where the rows expect them,
+        minimise and close on the right. Written as a desktop keeps them,
+        through dconf into the session's own files, where a settings portal
+        reads them too; without a session bus to reach dconf, into a key
+        file of the session's."""
+        settings = {("org.gnome.mutter", "experimental-features"): "@as []",
+                    ("org.gnome.desktop.wm.preferences", "button-layout"): f"'{BUTTON_LAYOUT}'"}
+        if self.session_bus:
+            for (schema, key), value in settings.items():
+                self.gsettings("set", schema, key, value)
+            return
+        directory = os.path.join(self.env["XDG_CONFIG_HOME"], "glib-2.0", "settings")
+        os.makedirs(directory, exist_ok=True)
+        with open(os.path.join(directory, "keyfile"), "w", encoding="utf-8") as target:
+            for (schema, key), value in settings.items():
+                target.write(f"[{schema.replace('.', '/')}]\n{key}={value}\n\n")
         self.env["GSETTINGS_BACKEND"] = "keyfile"
 
     def _start_mutter(self) -> None:
@@ -492,6 +573,8 @@ class DesktopSession:
         if not os.path.exists(binary):
             shutil.copyfile(shutil.which("kwin_wayland"), binary)
             os.chmod(binary, 0o755)
+        # Plasma's colours, which the KWin session has from its start.
+        self.set_kde_colour_scheme("BreezeLight")
         # KWin 5 (Debian 12) takes the nested output's size in logical pixels
         # and its scale on the command line; KWin 6 (Debian 13) ignores the
         # scale there and is given it as a desktop's display settings give
@@ -508,7 +591,10 @@ class DesktopSession:
             self._nested_ready_script("exec sleep infinity")],
             env=dict(self.env, DISPLAY=self.xvfb_display))
         self._read_nested_ready()
-        self.env["XDG_CURRENT_DESKTOP"] = "KDE"
+        # As Plasma sets them: Qt's KDE theme, and KDE's own programs, go by
+        # KDE_SESSION_VERSION.
+        self.env.update(XDG_CURRENT_DESKTOP="KDE",
+                        KDE_SESSION_VERSION=str(_kwin_major_version()))
         if _kwin_major_version() >= 6 and self.scale != 1:
             self._set_kwin_scale()
 
@@ -538,6 +624,16 @@ class DesktopSession:
         self.env["XDG_CURRENT_DESKTOP"] = "weston"
 
     def _start_buses(self) -> None:
+        # The bus reads the runtime directory's services before Debian's:
+        # these stand in for the portal's, so that the bus never starts them.
+        services = os.path.join(self._runtime_dir, "dbus-1", "services")
+        self._make_user_directory(os.path.dirname(services))
+        self._make_user_directory(services)
+        for name in _UNSTARTED_SERVICES:
+            path = os.path.join(services, f"{name}.service")
+            with open(path, "w", encoding="utf-8") as target:
+                target.write(f"[D-BUS Service]\nName={name}\nExec=/bin/false\n")
+            os.chmod(path, 0o644)
         command = ["dbus-daemon", "--session", "--nofork", "--print-address=1"]
         if self.user is not None and os.geteuid() == 0:
             config = os.path.join(self._runtime_dir, "session-bus.conf")
@@ -562,14 +658,17 @@ class DesktopSession:
         # without a full desktop session, so it is started here.
         self._quiet_child(["/usr/libexec/at-spi2-registryd"])
 
-    def _accessibility_bus_address(self):
-        # Asked only once the launcher holds its name: asking earlier would
-        # have the session bus start a second launcher of its own.
+    def _bus_name_has_owner(self, name: str) -> bool:
         owner = subprocess.run(
             ["dbus-send", "--session", "--print-reply", "--dest=org.freedesktop.DBus",
              "/org/freedesktop/DBus", "org.freedesktop.DBus.NameHasOwner",
-             "string:org.a11y.Bus"], env=self.env, capture_output=True, text=True)
-        if "boolean true" not in owner.stdout:
+             f"string:{name}"], env=self.env, capture_output=True, text=True)
+        return "boolean true" in owner.stdout
+
+    def _accessibility_bus_address(self):
+        # Asked only once the launcher holds its name: asking earlier would
+        # have the session bus start a second launcher of its own.
+        if not self._bus_name_has_owner("org.a11y.Bus"):
             return None
         probe = subprocess.run(
             ["dbus-send", "--session", "--print-reply", "--dest=org.a11y.Bus",

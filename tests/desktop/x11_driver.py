@@ -23,6 +23,8 @@ class X11Display:
 
     def __init__(self, session):
         self._session = session
+        # The desktop session, whose settings some rows change.
+        self.session = session
         self._connection = xdisplay.Display(session.env["DISPLAY"])
 
     def close(self) -> None:

@@ -1,0 +1,226 @@
+# SPDX-License-Identifier: MIT
+"""Rows of the end-to-end table (end_to_end_cases.CASES) for the desktop's
+look: its text size, its dark style and its high contrast, each set as the
+desktop sets it and handed to the program by Debian's own settings portal
+running on the session bus (session.start_settings_portal):
+
+- X11 and mutter: GSettings through dconf (gsettings set
+  org.gnome.desktop.interface color-scheme / text-scaling-factor,
+  org.gnome.desktop.a11y.interface high-contrast), read by the portal's GTK
+  back end on X11, by GNOME's and GTK's together on mutter, as GNOME runs
+  them;
+- KWin: KDE's colour scheme in kdeglobals, as Plasma writes it, read by
+  KDE's back end.
+
+Every row reads the result from the screen: the window's size, the WCAG
+contrast of the sum in its disabled box, and the colours of the window."""
+
+import math
+import os
+from dataclasses import dataclass
+
+from . import end_to_end_cases as table
+from .end_to_end_cases import LAYOUT, _settings, case
+from .screenshot import is_dark
+from .waiting import wait_until
+
+GNOME_LIKE = ("x11", "mutter")
+# The portal's back ends for each session, as its desktop starts them.
+BACK_ENDS = {"x11": ("gtk",), "mutter": ("gnome", "gtk"), "kwin": ("kde",)}
+# WCAG 2's least contrast for text (AA), and in high contrast (AAA); and for
+# the edges of controls (non-text contrast).
+TEXT_CONTRAST, HIGH_TEXT_CONTRAST, EDGE_CONTRAST = 4.5, 7.0, 3.0
+# The window colour of Qt's Fusion style, which the window keeps where the
+# desktop asks for nothing.
+FUSION_WINDOW = (239, 239, 239)
+WHITE, BLACK = (255, 255, 255), (0, 0, 0)
+# How long a new setting may take to reach the window: the portal's signal,
+# then a new layout and a new paint.
+LIVE_TIMEOUT = 15.0
+
+
+@dataclass(frozen=True)
+class Look:
+    """What the desktop asks for."""
+    dark: bool = False
+    high_contrast: bool = False
+    text_scale: float = 1
+
+    def __str__(self):
+        asked = [name for name, on in (("dark", self.dark),
+                                       ("high contrast", self.high_contrast)) if on]
+        if self.text_scale != 1:
+            asked.append(f"text scaling factor {self.text_scale:g}")
+        return ", ".join(asked) or "nothing"
+
+
+def scaled(pixels: float, text_scale: float) -> int:
+    """A position or size of the layout (in twips, 15 to a pixel at the
+    desktop's normal text size) at a text scaling factor, rounded as the
+    program rounds: halves away from zero."""
+    return math.floor(pixels * 15 * text_scale / 15 + 0.5)
+
+
+class DesktopLook:
+    """The desktop's settings for one row, written as the desktop writes
+    them, and the settings portal that hands them out; everything undone
+    when the row ends."""
+
+    def __init__(self, test):
+        self.test = test
+        self.session = _settings["display"].session
+        self.kind = self.session.kind
+
+    def set(self, look: Look) -> None:
+        """Writes what look asks for (before start, or while the program runs)."""
+        if self.kind == "kwin":
+            if look.high_contrast or look.text_scale != 1:
+                raise ValueError("the KWin rows set KDE's colour scheme alone")
+            self.session.set_kde_colour_scheme("BreezeDark" if look.dark else "BreezeLight")
+            self.test.addCleanup(self.session.set_kde_colour_scheme, "BreezeLight")
+            return
+        for schema, key, value in (
+                ("org.gnome.desktop.interface", "color-scheme",
+                 "prefer-dark" if look.dark else "default"),
+                ("org.gnome.desktop.a11y.interface", "high-contrast",
+                 "true" if look.high_contrast else "false"),
+                ("org.gnome.desktop.interface", "text-scaling-factor", f"{look.text_scale:g}")):
+            self.session.gsettings("set", schema, key, value)
+            self.test.addCleanup(self.session.gsettings, "reset", schema, key)
+
+    def start_portal(self) -> None:
+        self.session.start_settings_portal(*BACK_ENDS[self.kind])
+        self.test.addCleanup(self.session.stop_settings_portal)
+
+
+def client_size(window):
+    """The window's client area as it is now, in logical pixels."""
+    if hasattr(window, "locate"):
+        # Found on a nested compositor's screen again: it may have a new
+        # size.
+        window.locate()
+    return window.client_size()
+
+
+def expected_client_size(look: Look):
+    return tuple(scaled(side, look.text_scale) for side in table.CLIENT_SIZE)
+
+
+def control_area(name: str, look: Look, inset: int = 0):
+    """Where a control is drawn in the window's screenshot (at scale 1),
+    inset by some pixels on each side."""
+    x, y, width, height = (scaled(value, look.text_scale) for value in LAYOUT[name])
+    return (x + inset, y + inset, width - 2 * inset, height - 2 * inset)
+
+
+def sum_12_and_30(program) -> None:
+    """Types both operands and presses Sumar from the keyboard: no position
+    to aim at, whatever the text size."""
+    program.type("12")
+    program.keys("Tab")
+    program.type("30")
+    program.keys("Tab", "space")
+    program.wait_for_text("Resultado", "42")
+
+
+def check_look(test, program, look: Look, name: str, portal: bool = True) -> None:
+    """The window's size, the contrast of its texts and edges (the edges'
+    where a portal gives the desktop's scheme) and its colours, read from a
+    screenshot taken once the sum is shown."""
+    expected = expected_client_size(look)
+
+    # Taken once the window has its new size: a screenshot is of the
+    # client area as it is.
+    def at_size():
+        client_size(program.window)
+        image = program.window.screenshot()
+        return image if image.size == expected else None
+    image = wait_until(at_size, LIVE_TIMEOUT, f"the client area to be {expected} at {look}",
+                       process=program.process)
+    image.save_png(os.path.join(_settings["artifacts"], f"{program.display.kind}-{name}.png"))
+    window = image.background(0, 0, *image.size)
+    least = HIGH_TEXT_CONTRAST if look.high_contrast else TEXT_CONTRAST
+    inset = scaled(3, look.text_scale)
+    for control in ("Resultado", "Operando 1"):
+        contrast, text, background = image.text_contrast(*control_area(control, look, inset))
+        with test.subTest(text=control):
+            test.assertGreaterEqual(
+                contrast, least, f"{control}'s text {text} on {background}: {contrast:.2f}:1")
+    if portal:
+        # Wherever the desktop has a scheme, the boxes and buttons stand
+        # out from the window.
+        for control in ("Operando 1", "Resultado", "Sumar"):
+            contrast = image.edge_contrast(*control_area(control, look))
+            with test.subTest(edge=control):
+                test.assertGreaterEqual(contrast, EDGE_CONTRAST,
+                                        f"{control}'s edge on {window}: {contrast:.2f}:1")
+    if look.high_contrast:
+        test.assertEqual(window, BLACK if look.dark else WHITE, "the high-contrast window")
+    elif look.dark:
+        test.assertTrue(is_dark(window), f"the window {window} is not dark")
+    else:
+        test.assertFalse(is_dark(window), f"the window {window} is dark")
+
+
+# (what the desktop asks for, the sessions that ask for it). KDE's back end
+# on Debian 12 answers the colour scheme alone; the GTK and GNOME back ends
+# answer GNOME's own keys besides. The window is found on a nested
+# compositor's screen by its colour, which a black window on the black
+# screen around it would not show, so dark high contrast is an X11 row.
+LOOKS_AT_START = (
+    (Look(), GNOME_LIKE + ("kwin",)),
+    (Look(dark=True), GNOME_LIKE + ("kwin",)),
+    (Look(high_contrast=True), GNOME_LIKE),
+    (Look(dark=True, high_contrast=True), ("x11",)),
+    (Look(text_scale=1.25), GNOME_LIKE),
+    (Look(text_scale=1.5), GNOME_LIKE),
+    (Look(text_scale=2), GNOME_LIKE),
+)
+
+
+def _row_name(look: Look) -> str:
+    return str(look).replace(" ", "-").replace(",", "")
+
+
+def _look_at_start(look: Look):
+    def row(test):
+        desktop = DesktopLook(test)
+        desktop.set(look)
+        desktop.start_portal()
+        program = test.start()
+        sum_12_and_30(program)
+        check_look(test, program, look, f"asks-{_row_name(look)}")
+    return row
+
+
+for _look, _servers in LOOKS_AT_START:
+    case(f"with the desktop asking for {_look} at start, the window follows it and its "
+         "sum can be read", on=_servers)(_look_at_start(_look))
+
+
+@case("with no settings portal, the window looks as it did and its sum can be read",
+      on=GNOME_LIKE + ("kwin",))
+def no_portal(test):
+    program = test.start()
+    sum_12_and_30(program)
+    check_look(test, program, Look(), "no-portal", portal=False)
+    if program.display.kind != "kwin":  # where Qt's KDE theme reads Plasma's colours
+        image = program.window.screenshot()
+        test.assertEqual(image.background(0, 0, *image.size), FUSION_WINDOW)
+
+
+@case("the window takes the desktop's new text size and dark style while it runs",
+      on=GNOME_LIKE)
+def look_changes_while_running(test):
+    desktop = DesktopLook(test)
+    desktop.set(Look())
+    desktop.start_portal()
+    program = test.start()
+    sum_12_and_30(program)
+    check_look(test, program, Look(), "before-the-change")
+    for look in (Look(text_scale=1.5), Look(dark=True, text_scale=1.5)):
+        desktop.set(look)
+        check_look(test, program, look, f"changed-to-{_row_name(look)}")
+    # And back to what it was, with the sum still there.
+    desktop.set(Look())
+    check_look(test, program, Look(), "changed-back")
