@@ -185,6 +185,17 @@ def heard_in_order(expected) -> Callable:
     return condition
 
 
+def ask_for_another_look(session: DesktopSession) -> None:
+    """The desktop asks for dark, high contrast and larger text, as GNOME
+    keeps them, and Debian's settings portal hands them to the program."""
+    for schema, key, value in (
+            ("org.gnome.desktop.interface", "color-scheme", "prefer-dark"),
+            ("org.gnome.desktop.a11y.interface", "high-contrast", "true"),
+            ("org.gnome.desktop.interface", "text-scaling-factor", "1.5")):
+        session.gsettings("set", schema, key, value)
+    session.start_settings_portal("gtk")
+
+
 class Desktop:
     """A blind user's desktop in a private X session: a window manager,
     Orca, and the program, each stopped at the end."""
@@ -299,6 +310,9 @@ def main() -> int:
     parser = argparse.ArgumentParser(description=__doc__)
     parser.add_argument("--binary", required=True)
     parser.add_argument("--artifacts", required=True)
+    parser.add_argument("--desktop-asks", action="store_true",
+                        help="run Debian's settings portal asking for dark, high contrast and "
+                             "text at 1.5: Orca must say the same words")
     arguments = parser.parse_args()
     binary = os.path.abspath(arguments.binary)
     artifacts = os.path.abspath(arguments.artifacts)
@@ -323,6 +337,8 @@ def main() -> int:
             with DesktopSession("x11") as session:
                 desktop = Desktop(session, binary, home, log_path)
                 try:
+                    if arguments.desktop_asks:
+                        ask_for_another_look(session)
                     desktop.prepare()
                     log = SpeechLog(log_path)
                     if walk(STEPS, desktop, log, transcript, failures):
