@@ -1,0 +1,195 @@
+// SPDX-License-Identifier: MIT
+// What the program takes from the desktop's settings portal: read at start
+// from a portal that runs, the first answer kept where several back ends
+// give one key, followed while it runs, read when a portal starts later, and
+// nothing where none runs. The portal is a stand-in on a bus of the test's
+// own (CTest runs it under dbus-run-session), on a connection and a thread
+// of its own, so that it answers while the program waits.
+
+#include <QDBusArgument>
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QDBusVariant>
+#include <QDBusVirtualObject>
+#include <QSignalSpy>
+#include <QTest>
+#include <QThread>
+#include <utility>
+
+#include "platform/desktop_settings.h"
+
+using quanvel::platform::ColourPreference;
+using quanvel::platform::DesktopLook;
+using quanvel::platform::DesktopSettings;
+
+namespace {
+
+const QString portalService = QStringLiteral("org.freedesktop.portal.Desktop");
+const QString portalPath = QStringLiteral("/org/freedesktop/portal/desktop");
+const QString settingsInterface = QStringLiteral("org.freedesktop.portal.Settings");
+
+using Groups = QList<std::pair<QString, QVariantMap>>;
+
+// Answers ReadAll with the groups in their order, repeats and all, as
+// xdg-desktop-portal does with one group for each back end that has it.
+class StandInPortal final : public QDBusVirtualObject {
+public:
+    explicit StandInPortal(Groups groups) : groups(std::move(groups)) {}
+
+    QString introspect(const QString& /*path*/) const override { return {}; }
+
+    bool handleMessage(const QDBusMessage& message, const QDBusConnection& connection) override {
+        if (message.interface() != settingsInterface ||
+            message.member() != QLatin1String("ReadAll")) {
+            return false;
+        }
+        QDBusArgument answer;
+        answer.beginMap(QMetaType::fromType<QString>(), QMetaType::fromType<QVariantMap>());
+        for (const auto& [group, settings] : groups) {
+            answer.beginMapEntry();
+            answer << group << settings;
+            answer.endMapEntry();
+        }
+        answer.endMap();
+        connection.send(message.createReply(QVariant::fromValue(answer)));
+        return true;
+    }
+
+private:
+    Groups groups;
+};
+
+// A portal on a connection of its own, answering from a thread of its own.
+class RunningPortal final {
+public:
+    explicit RunningPortal(Groups groups)
+        : connection(QDBusConnection::connectToBus(QDBusConnection::SessionBus,
+                                                   QStringLiteral("stand-in portal"))),
+          portal(std::move(groups)) {
+        portal.moveToThread(&thread);
+        thread.start();
+        connection.registerVirtualObject(portalPath, &portal);
+        connection.registerService(portalService);
+    }
+
+    ~RunningPortal() {
+        connection.unregisterService(portalService);
+        connection.unregisterObject(portalPath);
+        thread.quit();
+        thread.wait();
+        QDBusConnection::disconnectFromBus(QStringLiteral("stand-in portal"));
+    }
+
+    RunningPortal(const RunningPortal&) = delete;
+    RunningPortal& operator=(const RunningPortal&) = delete;
+
+    void change(const QString& group, const QString& key, const QVariant& value) {
+        QDBusMessage signal = QDBusMessage::createSignal(portalPath, settingsInterface,
+                                                         QStringLiteral("SettingChanged"));
+        signal << group << key << QVariant::fromValue(QDBusVariant(value));
+        connection.send(signal);
+    }
+
+private:
+    QDBusConnection connection;
+    StandInPortal portal;
+    QThread thread;
+};
+
+QVariantMap setting(const char* key, const QVariant& value) {
+    return {{QString::fromLatin1(key), value}};
+}
+
+const QString appearance = QStringLiteral("org.freedesktop.appearance");
+const QString gnomeInterface = QStringLiteral("org.gnome.desktop.interface");
+const QString gnomeAccessibility = QStringLiteral("org.gnome.desktop.a11y.interface");
+
+}  // namespace
+
+Q_DECLARE_METATYPE(Groups)
+Q_DECLARE_METATYPE(DesktopLook)
+
+class DesktopSettingsTest final : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() {
+        QVERIFY2(QDBusConnection::sessionBus().isConnected(),
+                 "no session bus: run the test under dbus-run-session");
+    }
+
+    void nothingWhereNoPortalRuns() {
+        const DesktopSettings settings;
+        QCOMPARE(settings.look(), DesktopLook{});
+        QVERIFY(!settings.buttonLayout().has_value());
+    }
+
+    void readsAtStart_data() {
+        QTest::addColumn<Groups>("groups");
+        QTest::addColumn<DesktopLook>("look");
+        const DesktopLook light{.colour = ColourPreference::light};
+        QTest::newRow("dark") << Groups{{appearance, setting("color-scheme", 1U)}}
+                              << DesktopLook{.colour = ColourPreference::dark};
+        QTest::newRow("light") << Groups{{appearance, setting("color-scheme", 2U)}} << light;
+        QTest::newRow("no preference is light")
+            << Groups{{appearance, setting("color-scheme", 0U)}} << light;
+        QTest::newRow("the first back end's answer")
+            << Groups{{appearance, setting("color-scheme", 1U)},
+                      {appearance, setting("color-scheme", 2U)}}
+            << DesktopLook{.colour = ColourPreference::dark};
+        QTest::newRow("the portal's contrast")
+            << Groups{{appearance, setting("contrast", 1U)}}
+            << DesktopLook{.colour = ColourPreference::light, .moreContrast = true};
+        QTest::newRow("GNOME's high contrast")
+            << Groups{{gnomeAccessibility, setting("high-contrast", true)}}
+            << DesktopLook{.colour = ColourPreference::light, .moreContrast = true};
+        QTest::newRow("GNOME's text scaling")
+            << Groups{{gnomeInterface, setting("text-scaling-factor", 1.5)}}
+            << DesktopLook{.colour = ColourPreference::light, .textScale = 1.5};
+        QTest::newRow("a value wrapped twice")
+            << Groups{{appearance, setting("color-scheme", QVariant::fromValue(QDBusVariant(1U)))}}
+            << DesktopLook{.colour = ColourPreference::dark};
+    }
+
+    void readsAtStart() {
+        QFETCH(Groups, groups);
+        QFETCH(DesktopLook, look);
+        const RunningPortal portal(groups);
+        const DesktopSettings settings;
+        QCOMPARE(settings.look(), look);
+    }
+
+    void readsTheButtonLayout() {
+        const RunningPortal portal({{QStringLiteral("org.gnome.desktop.wm.preferences"),
+                                     setting("button-layout", QStringLiteral("close,minimize:"))}});
+        const DesktopSettings settings;
+        QCOMPARE(settings.buttonLayout(), std::optional<std::string>("close,minimize:"));
+    }
+
+    void followsChanges() {
+        RunningPortal portal({{appearance, setting("color-scheme", 0U)}});
+        DesktopSettings settings;
+        QSignalSpy changed(&settings, &DesktopSettings::changed);
+        portal.change(appearance, QStringLiteral("color-scheme"), 1U);
+        QTRY_COMPARE(settings.look().colour, ColourPreference::dark);
+        portal.change(gnomeInterface, QStringLiteral("text-scaling-factor"), 2.0);
+        QTRY_COMPARE(settings.look().textScale, 2.0);
+        QCOMPARE(changed.count(), 2);
+        // The same value again is no change.
+        portal.change(gnomeInterface, QStringLiteral("text-scaling-factor"), 2.0);
+        portal.change(appearance, QStringLiteral("color-scheme"), 0U);
+        QTRY_COMPARE(settings.look().colour, ColourPreference::light);
+        QCOMPARE(changed.count(), 3);
+    }
+
+    void readsAPortalThatStartsLater() {
+        const DesktopSettings settings;
+        QCOMPARE(settings.look(), DesktopLook{});
+        const RunningPortal portal({{appearance, setting("color-scheme", 1U)}});
+        QTRY_COMPARE(settings.look().colour, ColourPreference::dark);
+    }
+};
+
+QTEST_GUILESS_MAIN(DesktopSettingsTest)
+#include "desktop_settings_test.moc"
