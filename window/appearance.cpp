@@ -27,7 +27,7 @@ constexpr double textMargin = 0.6;
 class EdgedStyle final : public QProxyStyle {
 public:
     EdgedStyle(const QString& baseStyle, QColor edge, int width)
-        : QProxyStyle(baseStyle), edge(std::move(edge)), width(width) {}
+        : QProxyStyle(baseStyle), edge(edge), width(width) {}
 
     void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
                        const QWidget* widget) const override {

@@ -84,7 +84,9 @@ NESTED_START_TIMEOUT = 40.0
 # starts it (start_settings_portal), the bus starting none of them itself.
 PORTAL = "org.freedesktop.portal.Desktop"
 PORTAL_BACK_ENDS = {"gtk": "GNOME", "gnome": "GNOME", "kde": "KDE"}
-_UNSTARTED_SERVICES = (PORTAL, "org.freedesktop.portal.Documents") + tuple(
+# The document portal stays startable: xdg-desktop-portal 1.20 (Debian 13)
+# ends at once where it cannot start it.
+_UNSTARTED_SERVICES = (PORTAL,) + tuple(
     f"org.freedesktop.impl.portal.desktop.{name}" for name in PORTAL_BACK_ENDS)
 PORTAL_START_TIMEOUT = 30.0
 KDE_COLOUR_SCHEMES = "/usr/share/color-schemes"
