@@ -252,6 +252,8 @@ bool AdderWindow::event(QEvent* event) {
 #endif
     if (newScale) {
         fitFixedSize(size() - deviceSlack);
+    } else {
+        keepFixedSize(*this, *event);
     }
     return QWidget::event(event);
 }

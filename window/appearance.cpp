@@ -32,8 +32,17 @@ public:
     void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
                        const QWidget* widget) const override {
         QProxyStyle::drawPrimitive(element, option, painter, widget);
-        const bool textBox = element == PE_PanelLineEdit && qobject_cast<const QLineEdit*>(widget);
-        if (textBox || element == PE_PanelButtonCommand) {
+        if (element == PE_PanelLineEdit && qobject_cast<const QLineEdit*>(widget) != nullptr) {
+            drawEdge(option->rect, *painter);
+        }
+    }
+
+    // The whole button: some styles (KDE's Breeze) draw its panel without
+    // the primitive that Fusion draws it with.
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override {
+        QProxyStyle::drawControl(element, option, painter, widget);
+        if (element == CE_PushButtonBevel) {
             drawEdge(option->rect, *painter);
         }
     }

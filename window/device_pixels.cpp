@@ -1,6 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "window/device_pixels.h"
 
+#include <QEvent>
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
 #include <cmath>
 
 namespace quanvel::window {
@@ -28,6 +32,19 @@ QSize wholeInDevicePixels(QSize logical, qreal devicePixelRatio) {
     }
     return {wholeSide(logical.width(), devicePixelRatio),
             wholeSide(logical.height(), devicePixelRatio)};
+}
+
+void keepFixedSize(QWidget& window, const QEvent& event) {
+    if (event.type() != QEvent::Resize || window.minimumSize() != window.maximumSize() ||
+        window.size() == window.minimumSize()) {
+        return;
+    }
+    // After the resize has been handled, as a new request of the window's.
+    QTimer::singleShot(0, &window, [target = QPointer<QWidget>(&window)] {
+        if (target != nullptr && target->minimumSize() == target->maximumSize()) {
+            target->resize(target->minimumSize());
+        }
+    });
 }
 
 }  // namespace quanvel::window

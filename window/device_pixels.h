@@ -10,10 +10,20 @@
 
 #include <QSize>
 
+class QEvent;
+class QWidget;
+
 namespace quanvel::window {
 
 // The smallest size, no smaller than logical, whose sides times
 // devicePixelRatio are whole; logical where that is more than 8 pixels away.
 [[nodiscard]] QSize wholeInDevicePixels(QSize logical, qreal devicePixelRatio);
+
+// Workaround: sway (1.10, with Qt 6.8) may configure a window at the size
+// it had before it took a new scale and grew to whole device pixels, and Qt
+// takes that size. Called with each event of a fixed-size window, it has
+// the window ask for its own size again. Can go once Qt keeps a fixed size
+// against a compositor's configure.
+void keepFixedSize(QWidget& window, const QEvent& event);
 
 }  // namespace quanvel::window

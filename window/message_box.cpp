@@ -73,6 +73,7 @@ protected:
         if (event->type() == QEvent::LayoutRequest) {
             fitToDevicePixels(size());
         }
+        keepFixedSize(*this, *event);
         return handled;
     }
 

@@ -134,7 +134,11 @@ def check_look(test, program, look: Look, name: str, portal: bool = True) -> Non
     def at_size():
         client_size(program.window)
         image = program.window.screenshot()
-        return image if image.size == expected else None
+        if image.size != expected:
+            return None
+        # Painted: an X server shows a window it has just resized black
+        # until the program draws it again.
+        return image if len(image.colours(0, 0, *image.size)) > 1 else None
     image = wait_until(at_size, LIVE_TIMEOUT, f"the client area to be {expected} at {look}",
                        process=program.process)
     image.save_png(os.path.join(_settings["artifacts"], f"{program.display.kind}-{name}.png"))
