@@ -34,8 +34,7 @@ QString keyOf(const QString& group, const QString& key) { return group + u' ' + 
 
 // Some portals wrap a value in a second variant.
 QVariant unwrapped(QVariant value) {
-    while (value.canConvert<QDBusVariant>() &&
-           value.metaType() == QMetaType::fromType<QDBusVariant>()) {
+    while (value.metaType() == QMetaType::fromType<QDBusVariant>()) {
         value = value.value<QDBusVariant>().variant();
     }
     return value;

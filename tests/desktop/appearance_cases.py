@@ -154,7 +154,7 @@ def check_look(test, program, look: Look, name: str, portal: bool = True) -> Non
         # Wherever the desktop has a scheme, the boxes and buttons stand
         # out from the window.
         for control in ("Operando 1", "Resultado", "Sumar"):
-            contrast = image.edge_contrast(*control_area(control, look))
+            contrast = image.edge_contrast(*control_area(control, look), window)
             with test.subTest(edge=control):
                 test.assertGreaterEqual(contrast, EDGE_CONTRAST,
                                         f"{control}'s edge on {window}: {contrast:.2f}:1")

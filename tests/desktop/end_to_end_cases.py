@@ -762,7 +762,10 @@ def logical_size_at_scale(test):
     # shrinks that.
     fractional = program.display.kind == "x11" or program.display.draws_fractional_scales
     client_size = whole_in_device_pixels(CLIENT_SIZE, scale) if fractional else CLIENT_SIZE
-    test.assertEqual(program.window.client_size(), client_size)
+    # The compositor tells the window its scale once it is mapped, and the
+    # window then takes its size at that scale.
+    wait_until(lambda: program.window.client_size() == client_size, 10.0,
+               f"the client area to be {client_size}", process=program.process)
     # AT-SPI may report positions in logical or in device pixels; either way
     # they must match the layout at one scale.
     frame_width = extents_in_window(program.frame)[2]

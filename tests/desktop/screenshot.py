@@ -37,6 +37,12 @@ class Screenshot:
         self.height = height
         self._rgb = rgb
 
+    def cropped(self, x: int, y: int, width: int, height: int) -> "Screenshot":
+        """The region of this image."""
+        rows = [self._rgb[((y + row) * self.width + x) * 3:((y + row) * self.width + x + width) * 3]
+                for row in range(height)]
+        return Screenshot(width, height, b"".join(rows))
+
     @property
     def size(self):
         return (self.width, self.height)
@@ -79,20 +85,21 @@ class Screenshot:
                 return (contrast_ratio(colour, background), ranked[0], background)
         return (1.0, background, background)
 
-    def edge_contrast(self, x: int, y: int, width: int, height: int, depth: int = 2) -> float:
-        """The contrast of a control's edge with what lies around it, for
+    def edge_contrast(self, x: int, y: int, width: int, height: int, window,
+                      depth: int = 2) -> float:
+        """The contrast of a control's edge with the window around it, for
         the control drawn at (x, y, width, height): on each side, halfway
         along it, the pixel of the depth outermost ones inside that stands
-        out most from the pixel just outside; the least over the four sides,
-        since the edge must show all round."""
+        out most from the window's colour; the least over the four sides,
+        since the edge must show all round. Against the window's colour,
+        not the pixel just outside: a style may draw a focus glow there."""
         middle_x, middle_y = x + width // 2, y + height // 2
-        sides = (  # (outside, the pixels inside from the edge inwards)
-            ((middle_x, y - 1), [(middle_x, y + step) for step in range(depth)]),
-            ((middle_x, y + height), [(middle_x, y + height - 1 - step) for step in range(depth)]),
-            ((x - 1, middle_y), [(x + step, middle_y) for step in range(depth)]),
-            ((x + width, middle_y), [(x + width - 1 - step, middle_y) for step in range(depth)]))
-        return min(max(contrast_ratio(self.pixel(*point), self.pixel(*outside))
-                       for point in inside) for outside, inside in sides)
+        sides = ([(middle_x, y + step) for step in range(depth)],
+                 [(middle_x, y + height - 1 - step) for step in range(depth)],
+                 [(x + step, middle_y) for step in range(depth)],
+                 [(x + width - 1 - step, middle_y) for step in range(depth)])
+        return min(max(contrast_ratio(self.pixel(*point), window) for point in inside)
+                   for inside in sides)
 
     def detailed_blocks(self, factor: int) -> int:
         """How many of the aligned factor x factor blocks of pixels are not

@@ -103,11 +103,14 @@ class WaylandDisplay:
         pointer.move(pointer.width - 1, pointer.height - 1)
 
     def screenshot(self, x: int, y: int, width: int, height: int) -> Screenshot:
-        """The region at the output's resolution (grim draws it at the
-        output's scale)."""
-        image = subprocess.run(["grim", "-t", "ppm", "-g", f"{x},{y} {width}x{height}", "-"],
-                               env=self._session.env, capture_output=True, check=True).stdout
-        return Screenshot.from_ppm(image)
+        """The region, in logical pixels, at the output's resolution: the
+        whole output as grim captures it, cut to the region's device pixels
+        (a region that grim cuts itself it resamples at a fractional scale)."""
+        image = subprocess.run(["grim", "-t", "ppm", "-"], env=self._session.env,
+                               capture_output=True, check=True).stdout
+        scale = self._session.scale
+        return Screenshot.from_ppm(image).cropped(round(x * scale), round(y * scale),
+                                                  round(width * scale), round(height * scale))
 
 
 class WaylandWindow:
@@ -139,9 +142,11 @@ class WaylandWindow:
         return desktop_id
 
     def client_size(self):
-        """The client area's logical size: the toplevel's window geometry."""
-        geometry = self.view()["geometry"]
-        return (geometry["width"], geometry["height"])
+        """The client area's logical size, as it is now: the content's
+        rectangle inside the container (sway's "geometry" keeps the size the
+        window first asked for)."""
+        content = self.view()["window_rect"]
+        return (content["width"], content["height"])
 
     def _client_origin(self):
         """Where the client area starts on the output, in logical pixels:
