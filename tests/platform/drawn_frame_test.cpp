@@ -23,6 +23,7 @@
 #include "platform/drawn_title_bar.h"
 #include "platform/window_system_hooks.h"
 #include "tests/window/adder_window_testing.h"
+#include "tests/window/appearance_testing.h"
 #include "tests/window/pixel_contrast.h"
 #include "window/adder_window.h"
 #include "window/appearance.h"
@@ -38,8 +39,6 @@ using quanvel::testing::runEventLoopWith;
 using quanvel::window::AdderWindow;
 using quanvel::window::Appearance;
 using quanvel::window::ColourScheme;
-
-Q_DECLARE_METATYPE(Appearance)
 
 namespace {
 
@@ -98,17 +97,8 @@ class DrawnFrameTest final : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() {
-        // The style of the desktops the tests run on (the offscreen platform
-        // would pick the Windows style).
-        QApplication::setStyle(QStringLiteral("Fusion"));
-        quanvel::window::setUpApplication();
-    }
-
-    void cleanup() {
-        quanvel::window::applyAppearance({});
-        quanvel::window::applyTextScale(1.0);
-    }
+    void initTestCase() { quanvel::testing::setUpWithTheDesktopsStyle(); }
+    void cleanup() { quanvel::testing::putTheLookBack(); }
 
     void windowFrameOffersMinimiseAndCloseOutOfTheTabOrder() {
         WindowSystemHooks hooks;

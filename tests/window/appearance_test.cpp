@@ -14,6 +14,7 @@
 #include <QTest>
 
 #include "tests/window/adder_window_testing.h"
+#include "tests/window/appearance_testing.h"
 #include "tests/window/pixel_contrast.h"
 #include "window/adder_window.h"
 #include "window/appearance.h"
@@ -27,8 +28,6 @@ using quanvel::testing::textContrast;
 using quanvel::window::AdderWindow;
 using quanvel::window::Appearance;
 using quanvel::window::ColourScheme;
-
-Q_DECLARE_METATYPE(Appearance)
 
 namespace {
 
@@ -65,28 +64,10 @@ class AppearanceTest final : public QObject {
     Q_OBJECT
 
 private slots:
-    // Fusion, the style the program has on every desktop the tests run: on
-    // the offscreen platform Qt picks the Windows style, whose greyed text
-    // is darker.
-    void initTestCase() {
-        QApplication::setStyle(QStringLiteral("Fusion"));
-        quanvel::window::setUpApplication();
-    }
+    void initTestCase() { quanvel::testing::setUpWithTheDesktopsStyle(); }
+    void cleanup() { quanvel::testing::putTheLookBack(); }
 
-    void cleanup() {
-        quanvel::window::applyAppearance({});
-        quanvel::window::applyTextScale(1.0);
-    }
-
-    void everyTextCanBeRead_data() {
-        QTest::addColumn<Appearance>("appearance");
-        QTest::newRow("no desktop") << Appearance{};
-        QTest::newRow("light") << Appearance{.scheme = ColourScheme::light};
-        QTest::newRow("dark") << Appearance{.scheme = ColourScheme::dark};
-        QTest::newRow("high contrast") << Appearance{.highContrast = true};
-        QTest::newRow("high contrast, dark")
-            << Appearance{.scheme = ColourScheme::dark, .highContrast = true};
-    }
+    void everyTextCanBeRead_data() { quanvel::testing::addSchemeRows(true); }
 
     void everyTextCanBeRead() {
         QFETCH(Appearance, appearance);
@@ -119,14 +100,7 @@ private slots:
         }
     }
 
-    void edgesStandOutWhereTheDesktopAsks_data() {
-        QTest::addColumn<Appearance>("appearance");
-        QTest::newRow("light") << Appearance{.scheme = ColourScheme::light};
-        QTest::newRow("dark") << Appearance{.scheme = ColourScheme::dark};
-        QTest::newRow("high contrast") << Appearance{.highContrast = true};
-        QTest::newRow("high contrast, dark")
-            << Appearance{.scheme = ColourScheme::dark, .highContrast = true};
-    }
+    void edgesStandOutWhereTheDesktopAsks_data() { quanvel::testing::addSchemeRows(false); }
 
     // The strongest pixel of each control's outer ring against the window.
     void edgesStandOutWhereTheDesktopAsks() {

@@ -1,0 +1,47 @@
+// SPDX-License-Identifier: MIT
+// What the widget tests of the program's look share: the application set up
+// with the style the desktops give it, the look put back after each test,
+// and the desktop's colour schemes as rows of a table.
+#pragma once
+
+#include <QApplication>
+#include <QTest>
+
+#include "window/appearance.h"
+#include "window/application_setup.h"
+#include "window/text_scale.h"
+
+Q_DECLARE_METATYPE(quanvel::window::Appearance)
+
+namespace quanvel::testing {
+
+// Fusion, the style the program has on every desktop the tests run: on the
+// offscreen platform Qt picks the Windows style, whose greyed text is darker.
+inline void setUpWithTheDesktopsStyle() {
+    QApplication::setStyle(QStringLiteral("Fusion"));
+    window::setUpApplication();
+}
+
+// Qt's own look at the usual text size, as where no desktop says anything.
+inline void putTheLookBack() {
+    window::applyAppearance({});
+    window::applyTextScale(1.0);
+}
+
+// An "appearance" column with a row for each scheme a desktop can ask for,
+// and one where it asks for none if wanted.
+inline void addSchemeRows(bool withNoDesktop) {
+    using window::Appearance;
+    using window::ColourScheme;
+    QTest::addColumn<Appearance>("appearance");
+    if (withNoDesktop) {
+        QTest::newRow("no desktop") << Appearance{};
+    }
+    QTest::newRow("light") << Appearance{.scheme = ColourScheme::light};
+    QTest::newRow("dark") << Appearance{.scheme = ColourScheme::dark};
+    QTest::newRow("high contrast") << Appearance{.highContrast = true};
+    QTest::newRow("high contrast, dark")
+        << Appearance{.scheme = ColourScheme::dark, .highContrast = true};
+}
+
+}  // namespace quanvel::testing
