@@ -2,6 +2,8 @@
 #include "window/text_scale.h"
 
 #include <QApplication>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QFont>
 #include <QWidget>
 #include <algorithm>
@@ -20,6 +22,10 @@ void applyTextScale(double scale) {
         font.setPixelSize(qRound(unscaled.pixelSize() * textScale));
     }
     QApplication::setFont(font);
+    // Qt hands the new font to the widgets later, through posted events;
+    // handed now, everything takes the new size at once, the drawn title
+    // bar with the window, and nothing is drawn half changed.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::ApplicationFontChange);
     for (QWidget* widget : QApplication::topLevelWidgets()) {
         if (auto* window = qobject_cast<AdderWindow*>(widget)) {
             window->setTextScale(textScale);

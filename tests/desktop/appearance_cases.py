@@ -131,10 +131,14 @@ def check_look(test, program, look: Look, name: str, portal: bool = True) -> Non
 
     # Taken once the window has its new size: a screenshot is of the
     # client area as it is.
+    def where():
+        return client_size(program.window), getattr(program.window, "area", None)
+
     def at_size():
-        client_size(program.window)
+        before = where()
         image = program.window.screenshot()
-        if image.size != expected:
+        # Still where it was found: the window has settled.
+        if image.size != expected or where() != before:
             return None
         # Painted: an X server shows a window it has just resized black
         # until the program draws it again.

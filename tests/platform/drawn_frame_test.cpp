@@ -256,7 +256,8 @@ private slots:
         const QSize usualSize = window.size();
 
         quanvel::window::applyTextScale(2.0);
-        QTRY_VERIFY2(bar->height() > usualBar, "the bar kept its height with twice the text");
+        // At once, with the window: nothing is drawn half changed.
+        QVERIFY2(bar->height() > usualBar, "the bar kept its height with twice the text");
         QCOMPARE(window.size(), QSize(516 + 2, 210 + bar->height() + 2));
         QCOMPARE(control<QLineEdit>(window, "txtOp1")->pos(),
                  QPoint(32 + 1, 32 + 1 + bar->height()));
@@ -265,7 +266,7 @@ private slots:
                  QStringLiteral("Dovarin"));
 
         quanvel::window::applyTextScale(1.0);
-        QTRY_COMPARE(bar->height(), usualBar);
+        QCOMPARE(bar->height(), usualBar);
         QCOMPARE(window.size(), usualSize);
         QCOMPARE(control<QLineEdit>(window, "txtOp1")->pos(), QPoint(16 + 1, 16 + 1 + usualBar));
     }
