@@ -123,51 +123,63 @@ def sum_12_and_30(program) -> None:
     program.wait_for_text("Resultado", "42")
 
 
-def check_look(test, program, look: Look, name: str, portal: bool = True) -> None:
-    """The window's size, the contrast of its texts and edges (the edges'
-    where a portal gives the desktop's scheme) and its colours, read from a
-    screenshot taken once the sum is shown."""
-    expected = expected_client_size(look)
-
-    # Taken once the window has its new size: a screenshot is of the
-    # client area as it is.
-    def where():
-        return client_size(program.window), getattr(program.window, "area", None)
-
-    def at_size():
-        before = where()
-        image = program.window.screenshot()
-        # Still where it was found: the window has settled.
-        if image.size != expected or where() != before:
-            return None
-        # Painted: an X server shows a window it has just resized black
-        # until the program draws it again.
-        return image if len(image.colours(0, 0, *image.size)) > 1 else None
-    image = wait_until(at_size, LIVE_TIMEOUT, f"the client area to be {expected} at {look}",
-                       process=program.process)
-    image.save_png(os.path.join(_settings["artifacts"], f"{program.display.kind}-{name}.png"))
+def look_problems(image, look: Look, portal: bool) -> list:
+    """What the screenshot of the client area shows wrong for look: the
+    contrast of its texts and edges (the edges' where a portal gives the
+    desktop's scheme) and its colours; an empty list where all is right."""
+    problems = []
     window = image.background(0, 0, *image.size)
     least = HIGH_TEXT_CONTRAST if look.high_contrast else TEXT_CONTRAST
     inset = scaled(3, look.text_scale)
     for control in ("Resultado", "Operando 1"):
         contrast, text, background = image.text_contrast(*control_area(control, look, inset))
-        with test.subTest(text=control):
-            test.assertGreaterEqual(
-                contrast, least, f"{control}'s text {text} on {background}: {contrast:.2f}:1")
+        if contrast < least:
+            problems.append(f"{control}'s text {text} on {background}: {contrast:.2f}:1, "
+                            f"below {least}:1")
     if portal:
         # Wherever the desktop has a scheme, the boxes and buttons stand
         # out from the window.
         for control in ("Operando 1", "Resultado", "Sumar"):
             contrast = image.edge_contrast(*control_area(control, look), window)
-            with test.subTest(edge=control):
-                test.assertGreaterEqual(contrast, EDGE_CONTRAST,
-                                        f"{control}'s edge on {window}: {contrast:.2f}:1")
-    if look.high_contrast:
-        test.assertEqual(window, BLACK if look.dark else WHITE, "the high-contrast window")
-    elif look.dark:
-        test.assertTrue(is_dark(window), f"the window {window} is not dark")
-    else:
-        test.assertFalse(is_dark(window), f"the window {window} is dark")
+            if contrast < EDGE_CONTRAST:
+                problems.append(f"{control}'s edge on {window}: {contrast:.2f}:1, "
+                                f"below {EDGE_CONTRAST}:1")
+    if look.high_contrast and window != (BLACK if look.dark else WHITE):
+        problems.append(f"the high-contrast window is {window}")
+    elif not look.high_contrast and is_dark(window) != look.dark:
+        problems.append(f"the window {window} is {'not ' if look.dark else ''}dark")
+    return problems
+
+
+def check_look(test, program, look: Look, name: str, portal: bool = True) -> None:
+    """The window's size, the contrast of its texts and edges and its
+    colours, read from screenshots taken once the sum is shown: the look
+    must come within LIVE_TIMEOUT, and a screenshot taken while the window
+    is still being laid out or painted anew is taken again."""
+    expected = expected_client_size(look)
+
+    def where():
+        return client_size(program.window), getattr(program.window, "area", None)
+
+    shown = {}
+
+    def settled():
+        before = where()
+        image = program.window.screenshot()
+        # Still where it was found: the window has settled.
+        if image.size != expected or where() != before:
+            return None
+        shown["image"] = image
+        return image if not look_problems(image, look, portal) else None
+    try:
+        wait_until(settled, LIVE_TIMEOUT, f"the client area to be {expected} at {look}",
+                   process=program.process)
+    except AssertionError:
+        if "image" not in shown:
+            raise
+    image = shown["image"]
+    image.save_png(os.path.join(_settings["artifacts"], f"{program.display.kind}-{name}.png"))
+    test.assertEqual(look_problems(image, look, portal), [], f"at {look}")
 
 
 # (what the desktop asks for, the sessions that ask for it). KDE's back end
