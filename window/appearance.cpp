@@ -5,11 +5,8 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPalette>
-#include <QPointer>
 #include <QProxyStyle>
-#include <QStyleFactory>
 #include <QStyleOption>
-#include <optional>
 
 #include "window/colour_contrast.h"
 
