@@ -137,28 +137,35 @@ class NestedDisplay:
             rgb[line + 2:line + width * 3:3] = pixels[0::4]
         return Screenshot(width, height, bytes(rgb))
 
-    def window_colour(self):
-        """The colour that fills the client areas: Fusion's light window
-        colour, or where the desktop asks for other colours (dark, high
-        contrast) the most common colour on screen, after the screen's own
-        background, that fills a client area's rectangle."""
-        _width, _height, data = self._grab()
+    def window_client_areas(self):
+        """The client areas (as client_areas gives them) in the colour that
+        fills them: Fusion's light window colour, or where the desktop asks
+        for other colours (dark, high contrast) the most common colour on
+        screen, after the screen's own background, that fills a client
+        area's rectangle. One grab of the screen serves the whole search."""
+        screen = self._grab()
+        data = screen[2]
         if _RUN.search(data):
-            return CLIENT_COLOUR
+            return self._areas_in(screen, CLIENT_COLOUR)
         # The commonest is the screen's own background (KWin's is black).
         common = collections.Counter(memoryview(data).cast("I")).most_common(8)[1:]
         for pixel, _count in common:
             colour = ((pixel >> 16) & 0xFF, (pixel >> 8) & 0xFF, pixel & 0xFF)
-            if self.client_areas(colour):
-                return colour
-        return CLIENT_COLOUR
+            areas = self._areas_in(screen, colour)
+            if areas:
+                return areas
+        return []
 
     def client_areas(self, window_colour=CLIENT_COLOUR):
         """Every client area on screen as (x, y, width, height) in screen
         pixels, top to bottom: a rectangle of the window colour, at least
         SHORTEST_RUN logical pixels wide, whose left column and top row are
         whole (the program's windows keep a margin there)."""
-        screen_width, screen_height, data = self._grab()
+        return self._areas_in(self._grab(), window_colour)
+
+    def _areas_in(self, screen, window_colour):
+        """client_areas, on a grab of the screen."""
+        screen_width, screen_height, data = screen
         scale = self._session.scale
         colour = bytes(reversed(window_colour))
         run = _RUN if window_colour == CLIENT_COLOUR else _run_of(window_colour)
@@ -282,7 +289,7 @@ class NestedWindow:
         if accessible is None:
             return None
         extents = accessible.queryComponent().getExtents(0)
-        candidates = [area for area in self._display.client_areas(self._display.window_colour())
+        candidates = [area for area in self._display.window_client_areas()
                       if area[:2] not in [known[:2] for known in self._known_areas]]
         for area in candidates:
             if self._fits(area[2], extents.width):
