@@ -16,7 +16,6 @@
 #include "number/operand_sum.h"
 #include "window/click_binding.h"
 #include "window/control_table.h"
-#include "window/device_pixels.h"
 #include "window/font_faces.h"
 #include "window/message_box.h"
 #include "window/normal_window_state.h"
@@ -144,7 +143,7 @@ AdderWindow::AdderWindow(QWidget* parent)
     // it waits for the first turn of the event loop, just after the window
     // maps. That shortens the start-up by a few milliseconds.
     QTimer::singleShot(0, this, [this] { setWindowIcon(programIcon()); });
-    fitFixedSize(clientSize(textScale));
+    fixedSize.fix(*this, clientSize(textScale));
     installEventFilter(new NormalWindowState(this));
 
     const QFont large = largeFont(textScale);
@@ -222,7 +221,7 @@ void AdderWindow::setTextScale(double scale) {
     // and edge) keeps its place and size.
     const QPoint origin =
         txtOp1->pos() - toPixels(controlTable.front().bounds, textScale).topLeft();
-    const QSize around = size() - deviceSlack - clientSize(textScale);
+    const QSize around = fixedSize.wanted(*this) - clientSize(textScale);
     textScale = scale;
     const QFont large = largeFont(textScale);
     for (const ControlRow& row : controlTable) {
@@ -232,29 +231,11 @@ void AdderWindow::setTextScale(double scale) {
             control.setFont(large);
         }
     }
-    fitFixedSize(clientSize(textScale) + around);
-}
-
-void AdderWindow::fitFixedSize(QSize wanted) {
-    const QSize whole = wholeInDevicePixels(wanted, devicePixelRatioF());
-    deviceSlack = whole - wanted;
-    setFixedSize(whole);
+    fixedSize.fix(*this, clientSize(textScale) + around);
 }
 
 bool AdderWindow::event(QEvent* event) {
-    // The window has moved to a screen of another scale, or the compositor
-    // has told it its scale (Qt 6.6 and later say so with an event of its
-    // own; before, a change of screen is the only way the scale changes).
-#if QT_VERSION >= QT_VERSION_CHECK(6, 6, 0)
-    const bool newScale = event->type() == QEvent::DevicePixelRatioChange;
-#else
-    const bool newScale = event->type() == QEvent::ScreenChangeInternal;
-#endif
-    if (newScale) {
-        fitFixedSize(size() - deviceSlack);
-    } else {
-        keepFixedSize(*this, *event);
-    }
+    fixedSize.follow(*this, *event);
     return QWidget::event(event);
 }
 

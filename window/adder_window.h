@@ -11,6 +11,8 @@
 
 #include <QWidget>
 
+#include "window/device_pixels.h"
+
 class QAccessibleInterface;
 class QFont;
 class QLineEdit;
@@ -42,9 +44,6 @@ signals:
 
 private:
     QWidget* createControl(const ControlRow& row, const QFont& large);
-    // Fixes the window's size at wanted, grown to whole device pixels at
-    // its scale.
-    void fitFixedSize(QSize wanted);
 
     // The Click of cmdSum: the sum of the operands in txtRes, or a prompt.
     void sum();
@@ -54,8 +53,8 @@ private:
     void exit();
 
     double textScale = 1.0;
-    // What fitFixedSize added to the size it was asked for.
-    QSize deviceSlack;
+    // The fixed size, whole in device pixels at the window's scale.
+    WholeFixedSize fixedSize;
     TextBoxKeys* textBoxKeys;
     QLineEdit* txtOp1 = nullptr;
     QLineEdit* txtOp2 = nullptr;

@@ -34,17 +34,33 @@ QSize wholeInDevicePixels(QSize logical, qreal devicePixelRatio) {
             wholeSide(logical.height(), devicePixelRatio)};
 }
 
-void keepFixedSize(QWidget& window, const QEvent& event) {
-    if (event.type() != QEvent::Resize || window.minimumSize() != window.maximumSize() ||
-        window.size() == window.minimumSize()) {
-        return;
+void WholeFixedSize::fix(QWidget& window, QSize wanted) {
+    const QSize whole = wholeInDevicePixels(wanted, window.devicePixelRatioF());
+    growth = whole - wanted;
+    if (window.minimumSize() != whole || window.maximumSize() != whole) {
+        window.setFixedSize(whole);
     }
-    // After the resize has been handled, as a new request of the window's.
-    QTimer::singleShot(0, &window, [target = QPointer<QWidget>(&window)] {
-        if (target != nullptr && target->minimumSize() == target->maximumSize()) {
-            target->resize(target->minimumSize());
-        }
-    });
+}
+
+QSize WholeFixedSize::wanted(const QWidget& window) const { return window.size() - growth; }
+
+void WholeFixedSize::follow(QWidget& window, const QEvent& event) {
+#if QT_VERSION >= QT_VERSION_CHECK(6, 6, 0)
+    const bool newScale = event.type() == QEvent::DevicePixelRatioChange;
+#else
+    const bool newScale = event.type() == QEvent::ScreenChangeInternal;
+#endif
+    if (newScale) {
+        fix(window, wanted(window));
+    } else if (event.type() == QEvent::Resize && window.minimumSize() == window.maximumSize() &&
+               window.size() != window.minimumSize()) {
+        // After the resize has been handled, as a new request of the window's.
+        QTimer::singleShot(0, &window, [target = QPointer<QWidget>(&window)] {
+            if (target != nullptr && target->minimumSize() == target->maximumSize()) {
+                target->resize(target->minimumSize());
+            }
+        });
+    }
 }
 
 }  // namespace quanvel::window

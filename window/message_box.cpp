@@ -52,41 +52,28 @@ public:
 protected:
     void showEvent(QShowEvent* event) override {
         QMessageBox::showEvent(event);
-        fitToDevicePixels(size());
+        fixedSize.fix(*this, size());
     }
 
     void changeEvent(QEvent* event) override {
         QMessageBox::changeEvent(event);
         if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
-            fitToDevicePixels(size());
+            fixedSize.fix(*this, size());
         }
     }
 
     bool event(QEvent* event) override {
-#if QT_VERSION >= QT_VERSION_CHECK(6, 6, 0)
-        if (event->type() == QEvent::DevicePixelRatioChange) {
-            fitToDevicePixels(size() - deviceSlack);
-        }
-#endif
+        fixedSize.follow(*this, *event);
         const bool handled = QMessageBox::event(event);
         // QMessageBox fixes its size again when its layout asks.
         if (event->type() == QEvent::LayoutRequest) {
-            fitToDevicePixels(size());
+            fixedSize.fix(*this, size());
         }
-        keepFixedSize(*this, *event);
         return handled;
     }
 
 private:
-    void fitToDevicePixels(QSize wanted) {
-        const QSize whole = wholeInDevicePixels(wanted, devicePixelRatioF());
-        deviceSlack = whole - wanted;
-        if (whole != size()) {
-            setFixedSize(whole);
-        }
-    }
-
-    QSize deviceSlack;
+    WholeFixedSize fixedSize;
 };
 
 }  // namespace
