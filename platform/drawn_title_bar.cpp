@@ -154,16 +154,19 @@ void DrawnTitleBar::shade() {
     const QColor inactiveBar = lightWindow ? client.darker(105) : client.lighter(115);
     // A palette whose text already stands at 7:1 or more against its window
     // is a high-contrast one, and keeps that.
-    const double ratio = quanvel::window::contrastRatio(client, text) >= 7.0 ? 7.0 : 4.5;
-    constexpr double margin = 0.6;
+    using quanvel::window::highContrastText;
+    const double ratio = (quanvel::window::contrastRatio(client, text) >= highContrastText
+                              ? highContrastText
+                              : quanvel::window::textContrast) +
+                         quanvel::window::textContrastMargin;
     colours.setColor(QPalette::Active, QPalette::Window, activeBar);
     colours.setColor(QPalette::Active, QPalette::WindowText,
-                     quanvel::window::readableOn(activeBar, text, text, ratio + margin));
+                     quanvel::window::readableOn(activeBar, text, text, ratio));
     colours.setColor(QPalette::Inactive, QPalette::Window, inactiveBar);
     colours.setColor(
         QPalette::Inactive, QPalette::WindowText,
         quanvel::window::readableOn(inactiveBar, quanvel::window::blended(text, inactiveBar, 0.5),
-                                    text, ratio + margin));
+                                    text, ratio));
     setPalette(colours);
     paintGlyphs();
 }

@@ -13,10 +13,6 @@
 namespace quanvel::window {
 namespace {
 
-// The margin over the ratio asked: a glyph's edge pixels are blended with
-// the background, and only its stems reach the text's colour.
-constexpr double textMargin = 0.6;
-
 // Draws a plain edge around every text box and push button, over the
 // style's own, in one colour that the palette does not have: styles derive
 // their edges from the window's colour, too faintly to see on a dark or a
@@ -131,7 +127,7 @@ void applyAppearance(const Appearance& appearance) {
                        : dark                  ? darkPalette()
                                                : defaults.palette;
     makeGreyedTextReadable(
-        palette, (appearance.highContrast ? highContrastText : textContrast) + textMargin);
+        palette, (appearance.highContrast ? highContrastText : textContrast) + textContrastMargin);
 
     // The style first: setting one hands widgets its own palette.
     if (appearance == Appearance{}) {

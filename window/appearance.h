@@ -12,6 +12,8 @@
 // It reads nothing from the desktop: the caller says what the desktop asks.
 #pragma once
 
+#include "window/colour_contrast.h"
+
 namespace quanvel::window {
 
 enum class ColourScheme { unspecified, light, dark };
@@ -22,11 +24,6 @@ struct Appearance {
 
     friend bool operator==(const Appearance&, const Appearance&) = default;
 };
-
-// The contrast that each kind of text is kept at, at least.
-inline constexpr double textContrast = 4.5;
-inline constexpr double highContrastText = 7.0;
-inline constexpr double edgeContrast = 3.0;
 
 // Gives the application the palette and the edges of appearance. The first
 // call keeps Qt's own palette and style, to which an unspecified appearance

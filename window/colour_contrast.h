@@ -9,6 +9,17 @@
 
 namespace quanvel::window {
 
+// The contrast that each kind of text, and an edge, is kept at, at least
+// (WCAG 2's AA for text, AAA for text in high contrast, and non-text
+// contrast for edges).
+inline constexpr double textContrast = 4.5;
+inline constexpr double highContrastText = 7.0;
+inline constexpr double edgeContrast = 3.0;
+// What the program adds to a text's least contrast: a glyph's edge pixels
+// are blended with the background, and only its stems reach the text's
+// colour.
+inline constexpr double textContrastMargin = 0.6;
+
 // WCAG 2's relative luminance of an sRGB colour, 0 (black) to 1 (white).
 [[nodiscard]] double relativeLuminance(const QColor& colour);
 
