@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QTimer>
 #include <exception>
+#include <optional>
 
 #include "app/failure_report.h"
 #include "app/spanish_qt_texts.h"
@@ -19,16 +20,27 @@
 
 namespace {
 
-// The desktop's look, given to the whole program.
-void follow(const quanvel::platform::DesktopLook& look) {
+quanvel::window::Appearance appearanceOf(const quanvel::platform::DesktopLook& look) {
     using quanvel::platform::ColourPreference;
     using quanvel::window::ColourScheme;
     const ColourScheme scheme = look.colour == ColourPreference::dark ? ColourScheme::dark
                                 : look.colour == ColourPreference::light
                                     ? ColourScheme::light
                                     : ColourScheme::unspecified;
-    quanvel::window::applyAppearance({.scheme = scheme, .highContrast = look.moreContrast});
-    quanvel::window::applyTextScale(look.textScale);
+    return {.scheme = scheme, .highContrast = look.moreContrast};
+}
+
+// The desktop's look, given to the whole program where it differs from what
+// was given before: a new palette and style repaint every widget, a new text
+// size lays the window out again.
+void follow(const quanvel::platform::DesktopLook& look,
+            const std::optional<quanvel::platform::DesktopLook>& before) {
+    if (!before || appearanceOf(look) != appearanceOf(*before)) {
+        quanvel::window::applyAppearance(appearanceOf(look));
+    }
+    if (!before || look.textScale != before->textScale) {
+        quanvel::window::applyTextScale(look.textScale);
+    }
 }
 
 }  // namespace
@@ -43,9 +55,12 @@ int main(int argc, char* argv[]) {
         quanvel::window::setUpApplication();
 
         quanvel::window::AdderWindow window;
-        follow(desktop.look());
+        follow(desktop.look(), std::nullopt);
         QObject::connect(&desktop, &quanvel::platform::DesktopSettings::changed, &window,
-                         [&desktop] { follow(desktop.look()); });
+                         [&desktop, given = desktop.look()]() mutable {
+                             follow(desktop.look(), given);
+                             given = desktop.look();
+                         });
         QObject::connect(&window, &quanvel::window::AdderWindow::commandFailed, &window,
                          [&window] { quanvel::app::reportUnexpectedFailure(&window); });
         display.endOnCloseRequest(window);
