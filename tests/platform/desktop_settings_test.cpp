@@ -10,6 +10,7 @@
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
+#include <QDBusServiceWatcher>
 #include <QDBusVariant>
 #include <QDBusVirtualObject>
 #include <QSignalSpy>
@@ -60,6 +61,27 @@ private:
     Groups groups;
 };
 
+// Who owns the portal's name, as this process's session connection has
+// heard. A settings object made while the news of the last stand-in's going
+// is still on its way would follow the name's old owner: each stand-in waits
+// until its coming and its going have been heard.
+const QString& heardPortalOwner() {
+    static QString owner;
+    static const auto* const watcher = [] {
+        auto* watching = new QDBusServiceWatcher(portalService, QDBusConnection::sessionBus(),
+                                                 QDBusServiceWatcher::WatchForOwnerChange);
+        QObject::connect(watching, &QDBusServiceWatcher::serviceOwnerChanged,
+                         [](const QString& /*name*/, const QString& /*old*/, const QString& now) {
+                             owner = now;
+                         });
+        // A round trip on the same connection: the bus has the watch.
+        QDBusConnection::sessionBus().interface()->isServiceRegistered(portalService);
+        return watching;
+    }();
+    Q_UNUSED(watcher);
+    return owner;
+}
+
 // A portal on a connection of its own, answering from a thread of its own.
 class RunningPortal final {
 public:
@@ -71,6 +93,10 @@ public:
         thread.start();
         connection.registerVirtualObject(portalPath, &portal);
         connection.registerService(portalService);
+        const QString self = connection.baseService();
+        if (!QTest::qWaitFor([&self] { return heardPortalOwner() == self; })) {
+            qFatal("the session connection never heard of the stand-in portal");
+        }
     }
 
     ~RunningPortal() {
@@ -79,6 +105,9 @@ public:
         thread.quit();
         thread.wait();
         QDBusConnection::disconnectFromBus(QStringLiteral("stand-in portal"));
+        if (!QTest::qWaitFor([] { return heardPortalOwner().isEmpty(); })) {
+            qFatal("the session connection never heard that the stand-in portal went");
+        }
     }
 
     RunningPortal(const RunningPortal&) = delete;
@@ -117,6 +146,7 @@ private slots:
     void initTestCase() {
         QVERIFY2(QDBusConnection::sessionBus().isConnected(),
                  "no session bus: run the test under dbus-run-session");
+        QVERIFY(heardPortalOwner().isEmpty());
     }
 
     void nothingWhereNoPortalRuns() {
