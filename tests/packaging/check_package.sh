@@ -232,7 +232,9 @@ font_package="$(dpkg-query --search '*/LiberationSansNarrow-Regular.ttf' | sed -
 [[ -n "$font_package" ]] || fail "no installed package holds Liberation Sans Narrow"
 names "$depends" | grep -qx "$font_package" ||
     fail "the boxes' font's package $font_package is not in Depends: $depends"
+# Qt 6.10 merged its Wayland plugins into one, libqwayland.so.
 wayland_package="$(plugin_package libqwayland-generic.so)"
+[[ -n "$wayland_package" ]] || wayland_package="$(plugin_package libqwayland.so)"
 [[ -n "$wayland_package" ]] || fail "no installed package holds Qt's Wayland platform plugin"
 names "$recommends" | grep -qx "$wayland_package" ||
     fail "the Wayland platform plugin's package $wayland_package is not recommended: $recommends"

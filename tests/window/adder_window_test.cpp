@@ -142,7 +142,11 @@ private slots:
     }
 
     void screenReadersSeeAFrameAndNamedBoxes() {
+        // Asked of the shown window, as a screen reader meets it: Qt 6.11
+        // names a window that was never shown "".
         AdderWindow window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
         QAccessibleInterface* frame = QAccessible::queryAccessibleInterface(&window);
         QVERIFY(frame != nullptr);
         QCOMPARE(frame->role(), QAccessible::Window);
