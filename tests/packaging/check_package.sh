@@ -216,7 +216,7 @@ echo "Recommends: $recommends"
 # plugin_package FILE: the installed Debian package that holds Qt's platform
 # plugin FILE.
 plugin_package() {
-    dpkg-query --search "*/qt6/plugins/platforms/$1" | sed -n '1s/[:,].*//p'
+    { dpkg-query --search "*/qt6/plugins/platforms/$1" 2>/dev/null || true; } | sed -n '1s/[:,].*//p'
 }
 # names PACKAGE-LIST: the package names in a Depends or Recommends field.
 names() {
