@@ -41,13 +41,28 @@ void fitPromptToText(QMessageBox& box) {
     prompt->setMinimumWidth(prompt->sizeHint().width());
 }
 
+// Keeps the prompt out of the focus, so that screen readers read it as the
+// box's text. Workaround: QMessageBox (Qt 6.4 to 6.11) lets the mouse select
+// the prompt, QLabel then takes the focus on a click, and Qt reports the label
+// as focusable; Orca 51 reads no focusable label as an alert's text, so a
+// blind user heard the caption alone. The mouse still selects the text, and
+// the keyboard never reached the prompt. Can go when Qt reports a label that
+// only the mouse selects as not focusable.
+void keepPromptUnfocused(QMessageBox& box) {
+    if (auto* prompt = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
+        prompt->setFocusPolicy(Qt::NoFocus);
+    }
+}
+
 // Qt's box, at a size of whole device pixels at its scale (device_pixels.h).
 // QMessageBox fixes its own size when it is shown, when its layout asks and
 // when its font or style changes; the box grows from there each time.
 class PromptBox final : public QMessageBox {
 public:
     PromptBox(const QString& title, const QString& prompt, QWidget* parent)
-        : QMessageBox(QMessageBox::NoIcon, title, prompt, QMessageBox::Ok, parent) {}
+        : QMessageBox(QMessageBox::NoIcon, title, prompt, QMessageBox::Ok, parent) {
+        keepPromptUnfocused(*this);
+    }
 
 protected:
     void showEvent(QShowEvent* event) override {
@@ -57,6 +72,11 @@ protected:
 
     void changeEvent(QEvent* event) override {
         QMessageBox::changeEvent(event);
+        // A new style may let the mouse select the prompt otherwise, and
+        // QLabel sets its focus again with that.
+        if (event->type() == QEvent::StyleChange) {
+            keepPromptUnfocused(*this);
+        }
         if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
             fixedSize.fix(*this, size());
         }

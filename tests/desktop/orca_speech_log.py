@@ -1,5 +1,5 @@
 # SPDX-License-Identifier: MIT
-"""What Orca said, read from its debug log, where each utterance is a line
+"""What Orca said, read from its debug log, where each utterance is an entry
 holding `SPEECH OUTPUT: '...'`. A mark starts a step: from then on, only
 what is logged after the mark counts."""
 
@@ -7,8 +7,11 @@ import os
 import re
 import time
 
-# The utterance in quotes, then, on most lines, the voice it is spoken in.
+# The utterance in quotes, then, in most entries, the voice it is spoken in.
 _UTTERANCE = re.compile(r"SPEECH OUTPUT: '(.*?)' ?(\{.*\})?$", re.MULTILINE)
+# Orca 51 carries a long entry (an utterance's voice) on to indented lines;
+# Orca 43 and 48 write each entry on one line.
+_CONTINUATION = re.compile(r"\n[ \t]+")
 
 
 def _size(path: str) -> int:
@@ -36,7 +39,8 @@ class SpeechLog:
                 text = log.read().decode("utf-8", errors="replace")
         except FileNotFoundError:
             return []
-        return [match.group(1) for match in _UTTERANCE.finditer(text)]
+        entries = _CONTINUATION.sub(" ", text)
+        return [match.group(1) for match in _UTTERANCE.finditer(entries)]
 
     def wait(self, heard, quiet: float, timeout: float) -> bool:
         """Waits until heard(the utterances since the mark) holds and the

@@ -1,6 +1,7 @@
 # SPDX-License-Identifier: MIT
 """Starts Orca in this process, with its debug log in a file of our choice
-and its settings in a folder of our choice.
+and its settings in a folder of our choice (from Orca 51 on, in the
+session's GSettings).
 
     python3 orca_start.py --prefs DIR --log FILE
 
@@ -10,6 +11,8 @@ with --replace, kills them; without it, it refuses to start beside one.
 Neither is acceptable on a machine where other sessions may run Orca."""
 
 import argparse
+import importlib
+import importlib.util
 import sys
 
 
@@ -27,6 +30,15 @@ def main() -> int:
     # next keystroke is sent; with a block buffer, speech would be read under
     # a later step.
     debug.debugFile = open(arguments.log, "w", buffering=1, encoding="utf-8")
+
+    if importlib.util.find_spec("orca.settings_manager") is None:
+        # Orca 51 (Debian forky) keeps its settings in GSettings, read from
+        # the session's dconf, which lives under the test's home. Its modules
+        # import one another in a circle that only its launcher's order
+        # enters cleanly: the debugging tools first, then the rest.
+        importlib.import_module("orca.debugging_tools_manager")
+        from orca import orca
+        return orca.main()
 
     from orca import orca
 

@@ -18,6 +18,8 @@ import time
 from dataclasses import dataclass
 from typing import Callable
 
+from Xlib import XK, display as xdisplay
+
 from .orca_speech_log import SpeechLog
 from .session import DesktopSession, start_child, stop_child
 from .waiting import wait_until
@@ -47,12 +49,34 @@ class Utterance(str):
     must not pass for "40000 seleccionado"."""
 
 
+class Ending(str):
+    """An expected phrase that must end an utterance, give or take the full
+    stop, and start a word: the sum "42" must not pass for "420" or "142",
+    whether Orca says it alone or after the result box's name."""
+
+
 def typing(text: str) -> Callable:
     return lambda desktop: desktop.display.type(text, delay_ms=60)
 
 
 def pressing(key: str) -> Callable:
     return lambda desktop: desktop.display.keys(key)
+
+
+def pressing_shift_and(function_key: str) -> Callable:
+    """Shift and a function key, the key given by its code in the X server's
+    keyboard. Workaround: xdotool 3.20160805 holds Alt with a function key
+    under xkb-data 2.48 (Debian forky), whose function keys have levels with
+    Alt, and Shift+Alt+F10 opens no menu; with a key code, it holds only
+    what it is told. Can go when xdotool presses a function key alone."""
+    def action(desktop) -> None:
+        connection = xdisplay.Display(desktop.env["DISPLAY"])
+        try:
+            code = connection.keysym_to_keycode(XK.string_to_keysym(function_key))
+        finally:
+            connection.close()
+        desktop.display.keys(f"shift+{code}")
+    return action
 
 
 def replacing_with(text: str) -> Callable:
@@ -68,34 +92,40 @@ def _orca_version() -> tuple:
     return tuple(int(part) for part in orca_platform.version.split(".")[:2])
 
 
+ORCA_VERSION = _orca_version()
 # Orca's word for a push button: "botón de pulsación" in Orca 43 (Debian 12),
-# "botón" in Orca 48 (Debian 13).
-BUTTON = "botón de pulsación" if _orca_version() < (48,) else "botón"
+# "botón" from Orca 48 (Debian 13) on.
+BUTTON = "botón de pulsación" if ORCA_VERSION < (48,) else "botón"
+# The window, as the program starts: its caption and role in Orca 43 and 48,
+# the caption alone in Orca 51 (Debian forky), which names it as the
+# focused box's context.
+WINDOW = "Dovarin marco" if ORCA_VERSION < (51,) else "Dovarin"
 # What Orca says of each sum, the notification named as the result box, then
-# the sum: Orca 43 in one utterance, Orca 48 with the role in one of its own.
+# the sum: Orca 43 with the sum in an utterance of its own, Orca 48 and 51
+# with the role in one of its own.
 RESULT = ["notificación", "Resultado"]
 
 # The walk through the program, keyboard only, one action a step: Orca drops
 # what it was about to say for a focus that has already moved on, so each
 # action waits until Orca has finished with the one before. Orca speaks
-# Spanish: the role names ("marco", "texto", BUTTON, "alerta",
+# Spanish: the role names (WINDOW's "marco", "texto", BUTTON, "alerta",
 # "notificación") and the key names ("espacio", "intro") are its own, the
 # rest is the program's.
 STEPS = [
     Step("Orca starts", lambda desktop: desktop.start_orca(), ["Lector de pantalla activado"],
          prerequisite=True),
     Step("the program starts", lambda desktop: desktop.start_program(),
-         ["Dovarin marco", "Operando 1 texto"], prerequisite=True),
+         [WINDOW, "Operando 1 texto"], prerequisite=True),
     Step("types 12", typing("12"), ["1", "2"]),
     Step("Tab", pressing("Tab"), ["Operando 2 texto"]),
     Step("types 30", typing("30"), ["3", "0"]),
     Step("Tab", pressing("Tab"), [f"Sumar {BUTTON}"]),
-    Step("Space on Sumar", pressing("space"), ["espacio", *RESULT, "42"]),
-    Step("Space on Sumar again", pressing("space"), ["espacio", *RESULT, "42"]),
+    Step("Space on Sumar", pressing("space"), ["espacio", *RESULT, Ending("42")]),
+    Step("Space on Sumar again", pressing("space"), ["espacio", *RESULT, Ending("42")]),
     Step("Shift+Tab", pressing("shift+Tab"), ["Operando 2 texto"]),
     Step("types -50 over 30", typing("-50"), ["5", "0"]),
     Step("Tab", pressing("Tab"), [f"Sumar {BUTTON}"]),
-    Step("Space on Sumar", pressing("space"), ["espacio", *RESULT, "-38"]),
+    Step("Space on Sumar", pressing("space"), ["espacio", *RESULT, Ending("-38")]),
     Step("Tab", pressing("Tab"), [f"Borrar {BUTTON}"]),
     Step("Space on Borrar", pressing("space"), ["espacio"]),
     Step("Shift+Tab", pressing("shift+Tab"), [f"Sumar {BUTTON}"]),
@@ -146,10 +176,10 @@ MENU_ENTRIES = ["Deshacer\tControl+Z", "Cortar\tControl+X", "Copiar\tControl+C",
 # they typed.
 BOX_STEPS = [
     Step("the program starts", lambda desktop: desktop.start_program(),
-         ["Dovarin marco", "Operando 1 texto"], prerequisite=True),
+         [WINDOW, "Operando 1 texto"], prerequisite=True),
     *[step for text, what in COMING_BACK_TEXTS for step in coming_back_steps(text, what)],
     Step("Ctrl+C in Operando 1", pressing("ctrl+c"), []),
-    Step("Shift+F10 in Operando 1", pressing("shift+F10"), []),
+    Step("Shift+F10 in Operando 1", pressing_shift_and("F10"), []),
     *[Step("Down", pressing("Down"), [Utterance(entry)]) for entry in MENU_ENTRIES],
     Step("Escape", pressing("Escape"), ["Operando 1 texto"]),
     # Qt reports the caret's moves and the text's changes; Orca follows them.
@@ -165,13 +195,14 @@ BOX_STEPS = [
 def heard_in_order(expected) -> Callable:
     """A condition on a step's utterances: each expected phrase appears,
     each after the one before, within one utterance or across several; an
-    Utterance only as a whole one."""
+    Utterance only as a whole one, an Ending only at an utterance's end."""
     def condition(utterances) -> bool:
         said = " | ".join(utterances)
         position = 0
         for phrase in expected:
-            if isinstance(phrase, Utterance):
-                whole = re.compile(r"(?:^|\| )(" + re.escape(phrase) + r")\.?(?= \||$)")
+            if isinstance(phrase, (Utterance, Ending)):
+                start = r"(?:^|\| )" if isinstance(phrase, Utterance) else r"(?:^|(?<= ))"
+                whole = re.compile(start + "(" + re.escape(phrase) + r")\.?(?= \||$)")
                 match = whole.search(said, position)
                 if match is None:
                     return False

@@ -2,16 +2,22 @@
 // The program's message box as the user sees it: the prompt starts at the
 // box's margin, where a box without an icon starts its text, and takes one
 // line. The test runs at scale 1 and at scale 2, where Qt's own layout would
-// wrap the longest prompt.
+// wrap the longest prompt. And as a screen reader finds it: an alert whose
+// prompt is text, not a control that takes the focus.
 
+#include <QAccessible>
 #include <QApplication>
 #include <QImage>
 #include <QLabel>
 #include <QLayout>
 #include <QMessageBox>
+#include <QProxyStyle>
 #include <QPushButton>
+#include <QStyleFactory>
 #include <QTest>
 #include <QTimer>
+
+#include <functional>
 
 #include "tests/window/adder_window_testing.h"
 #include "window/message_box.h"
@@ -58,6 +64,51 @@ void measureAndDismiss(PromptLayout& measured) {
     QTest::mouseClick(box->buttons().front(), Qt::LeftButton);
 }
 
+// Runs read on the box once it is up, then dismisses it.
+void readAndDismiss(const std::function<void(QMessageBox&)>& read) {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (box == nullptr || !box->isVisible()) {
+        QTimer::singleShot(10, [read] { readAndDismiss(read); });
+        return;
+    }
+    read(*box);
+    QTest::mouseClick(box->buttons().front(), Qt::LeftButton);
+}
+
+struct PromptFace {
+    QAccessible::Role boxRole = QAccessible::NoRole;
+    QAccessible::Role role = QAccessible::NoRole;
+    QString name;
+    bool focusable = true;
+};
+
+// What a screen reader finds of the box and its prompt.
+PromptFace readPromptFace(QMessageBox& box) {
+    PromptFace face;
+    face.boxRole = QAccessible::queryAccessibleInterface(&box)->role();
+    auto* prompt = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    if (QAccessibleInterface* label = QAccessible::queryAccessibleInterface(prompt)) {
+        face.role = label->role();
+        face.name = label->text(QAccessible::Name);
+        face.focusable = label->state().focusable;
+    }
+    return face;
+}
+
+// A style that lets the mouse alone select a box's text, unlike Fusion.
+class MouseSelectsStyle final : public QProxyStyle {
+public:
+    MouseSelectsStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {}
+
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returnData) const override {
+        if (hint == SH_MessageBox_TextInteractionFlags) {
+            return Qt::TextSelectableByMouse;
+        }
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+};
+
 }  // namespace
 
 class MessageBoxTest final : public QObject {
@@ -88,6 +139,34 @@ private slots:
                  qPrintable(QStringLiteral("the prompt takes %1 px, a line %2 px")
                                 .arg(measured.promptHeight)
                                 .arg(measured.lineHeight)));
+    }
+
+    // Orca reads an alert's text from the labels in it that take no focus:
+    // a prompt that the mouse can select, and so can focus, went unsaid.
+    void promptIsTheAlertsText_data() {
+        QTest::addColumn<bool>("restyled");
+        QTest::newRow("as shown") << false;
+        QTest::newRow("after a style change while it is up") << true;
+    }
+
+    void promptIsTheAlertsText() {
+        QFETCH(bool, restyled);
+        const QString prompt = quanvel::testing::prompts::notNumeric1();
+        MouseSelectsStyle style;
+        PromptFace face;
+        QTimer::singleShot(0, [&] {
+            readAndDismiss([&](QMessageBox& box) {
+                if (restyled) {
+                    box.setStyle(&style);
+                }
+                face = readPromptFace(box);
+            });
+        });
+        quanvel::window::showMessage(nullptr, prompt);
+        QCOMPARE(face.boxRole, QAccessible::AlertMessage);
+        QCOMPARE(face.role, QAccessible::StaticText);
+        QCOMPARE(face.name, prompt);
+        QVERIFY2(!face.focusable, "the prompt is reported as focusable");
     }
 };
 
