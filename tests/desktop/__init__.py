@@ -1,7 +1,8 @@
 # SPDX-License-Identifier: MIT
-"""The built program in a real desktop: private X11 and Wayland sessions
-(session), one driver for each display server (x11_driver, wayland_driver),
-the program's accessible tree as a screen reader reads it
+"""The built program in a real desktop: the table of desktops (desktops),
+private sessions of each (session), one driver for each kind of desktop
+behind one interface (display_driver: x11_driver, wayland_driver,
+nested_driver), the program's accessible tree as a screen reader reads it
 (accessibility_tree), and the tests that use them: the end-to-end table
 (end_to_end), the compositor's close (close_every_time) and the walk with
 the Orca screen reader (orca_walkthrough). Run them as modules from tests/:

@@ -2,7 +2,8 @@
 """Rows of the end-to-end table (end_to_end_cases.CASES) for the desktop's
 look: its text size, its dark style and its high contrast, each set as the
 desktop sets it and handed to the program by Debian's own settings portal
-running on the session bus (session.start_settings_portal):
+running on the session bus (session.start_settings_portal) with the back
+ends that the desktop's row in desktops.py names:
 
 - X11 and mutter: GSettings through dconf (gsettings set
   org.gnome.desktop.interface color-scheme / text-scaling-factor,
@@ -19,14 +20,17 @@ import math
 import os
 from dataclasses import dataclass
 
+from . import desktops
 from . import end_to_end_cases as table
-from .end_to_end_cases import LAYOUT, _settings, case
+from .end_to_end_cases import LAYOUT, X11, _settings, case
 from .screenshot import is_dark
 from .waiting import wait_until
 
-GNOME_LIKE = ("x11", "mutter")
-# The portal's back ends for each session, as its desktop starts them.
-BACK_ENDS = {"x11": ("gtk",), "mutter": ("gnome", "gtk"), "kwin": ("kde",)}
+# The desktops whose look is set through GSettings, which GTK's portal back
+# end reads, and those whose look is KDE's colour scheme (their portal back
+# ends in desktops.py).
+GNOME_LIKE = desktops.names(lambda desktop: "gtk" in desktop.portal_back_ends)
+KDE = desktops.names(lambda desktop: "kde" in desktop.portal_back_ends)
 # WCAG 2's least contrast for text (AA), and in high contrast (AAA); and for
 # the edges of controls (non-text contrast).
 TEXT_CONTRAST, HIGH_TEXT_CONTRAST, EDGE_CONTRAST = 4.5, 7.0, 3.0
@@ -73,7 +77,7 @@ class DesktopLook:
 
     def set(self, look: Look) -> None:
         """Writes what look asks for (before start, or while the program runs)."""
-        if self.kind == "kwin":
+        if self.kind in KDE:
             if look.high_contrast or look.text_scale != 1:
                 raise ValueError("the KWin rows set KDE's colour scheme alone")
             self.session.set_kde_colour_scheme("BreezeDark" if look.dark else "BreezeLight")
@@ -89,17 +93,17 @@ class DesktopLook:
             self.test.addCleanup(self.session.gsettings, "reset", schema, key)
 
     def start_portal(self) -> None:
-        self.session.start_settings_portal(*BACK_ENDS[self.kind])
+        self.session.start_settings_portal(*self.session.desktop.portal_back_ends)
         self.test.addCleanup(self.session.stop_settings_portal)
 
 
-def client_size(window):
+def client_size(program):
     """The window's client area as it is now, in logical pixels."""
-    if hasattr(window, "locate"):
+    if program.display.desktop.nested:
         # Found on a nested compositor's screen again: it may have a new
         # size.
-        window.locate()
-    return window.client_size()
+        program.window.locate()
+    return program.window.client_size()
 
 
 def expected_client_size(look: Look):
@@ -159,7 +163,7 @@ def check_look(test, program, look: Look, name: str, portal: bool = True) -> Non
     expected = expected_client_size(look)
 
     def where():
-        return client_size(program.window), getattr(program.window, "area", None)
+        return client_size(program), getattr(program.window, "area", None)
 
     shown = {}
 
@@ -188,10 +192,10 @@ def check_look(test, program, look: Look, name: str, portal: bool = True) -> Non
 # compositor's screen by its colour, which a black window on the black
 # screen around it would not show, so dark high contrast is an X11 row.
 LOOKS_AT_START = (
-    (Look(), GNOME_LIKE + ("kwin",)),
-    (Look(dark=True), GNOME_LIKE + ("kwin",)),
+    (Look(), GNOME_LIKE + KDE),
+    (Look(dark=True), GNOME_LIKE + KDE),
     (Look(high_contrast=True), GNOME_LIKE),
-    (Look(dark=True, high_contrast=True), ("x11",)),
+    (Look(dark=True, high_contrast=True), X11),
     (Look(text_scale=1.25), GNOME_LIKE),
     (Look(text_scale=1.5), GNOME_LIKE),
     (Look(text_scale=2), GNOME_LIKE),
@@ -219,12 +223,12 @@ for _look, _servers in LOOKS_AT_START:
 
 
 @case("with no settings portal, the window looks as it did and its sum can be read",
-      on=GNOME_LIKE + ("kwin",))
+      on=GNOME_LIKE + KDE)
 def no_portal(test):
     program = test.start()
     sum_12_and_30(program)
     check_look(test, program, Look(), "no-portal", portal=False)
-    if program.display.kind != "kwin":  # where Qt's KDE theme reads Plasma's colours
+    if program.display.kind not in KDE:  # where Qt's KDE theme reads Plasma's colours
         image = program.window.screenshot()
         test.assertEqual(image.background(0, 0, *image.size), FUSION_WINDOW)
 

@@ -1,10 +1,11 @@
 # SPDX-License-Identifier: MIT
 """Runs the end-to-end cases of the built quanvel binary in a private
-desktop session of their own, on one display server, or the cases about
-starting without one, with none:
+desktop session of their own, on one of the end-to-end desktops of
+desktops.py that this machine's release runs, worked by the driver its row
+names; or the cases about starting without a display server, with "none":
 
     cd tests && python3 -m desktop.end_to_end
-        --display-server {x11|wayland|mutter|kwin|weston|none}
+        --display-server {DESKTOP|none}
         --binary ../build/app/quanvel --layout-tool ../build/tests/window/layout_json
         --artifacts ../build/e2e [PATTERN...]
 
@@ -18,7 +19,8 @@ import subprocess
 import sys
 import unittest
 
-from .session import KINDS, NESTED, DesktopSession
+from . import desktops
+from .session import DesktopSession
 
 here = os.path.dirname(os.path.abspath(__file__))
 
@@ -26,7 +28,8 @@ here = os.path.dirname(os.path.abspath(__file__))
 def main() -> int:
     parser = argparse.ArgumentParser(description=__doc__,
                                      formatter_class=argparse.RawDescriptionHelpFormatter)
-    parser.add_argument("--display-server", choices=KINDS + ("none",), required=True)
+    parser.add_argument("--display-server", choices=desktops.names() + ("none",),
+                        required=True)
     parser.add_argument("--binary", required=True)
     parser.add_argument("--layout-tool", required=True,
                         help="prints the window's layout as JSON (tests/window/layout_json.cpp)")
@@ -55,14 +58,7 @@ def main() -> int:
         os.environ.update(session.env)
         os.environ["AT_SPI_BUS_ADDRESS"] = session.accessibility_bus_address
         cases = _table()
-        if kind == "x11":
-            from .x11_driver import X11Display as Display
-        elif kind in NESTED:
-            from .nested_driver import NestedDisplay as Display
-        else:
-            from .wayland_driver import WaylandDisplay as Display
-
-        display = Display(session)
+        display = session.desktop.driver_class()(session, layout)
         try:
             cases.configure(display=display, **settings)
             return run(cases.load_cases(kind, arguments.pattern))

@@ -6,15 +6,15 @@ window system knows of its windows, and what the window shows read back as a
 screen reader reads it.
 
 The cases form one table, CASES: each is a function of the running test,
-registered with @case and run on every display server and at every scale it
-names (the scale is a column: QT_SCALE_FACTOR on X11, the output's scale on
-Wayland). What
-differs between display servers (typing, clicking, reading the title, the
-desktop entry key or the size, the close request, screenshots) lives in the
-drivers, x11_driver.py, wayland_driver.py (sway) and nested_driver.py
-(mutter, KWin, Weston), never in a case. The few
-cases about starting without any display server are rows for NO_DISPLAY,
-run once, outside any session."""
+registered with @case and run on every desktop and at every scale it names
+(the scale is a column: QT_SCALE_FACTOR on X11, the output's scale on
+Wayland), where the desktop's row in desktops.py takes that scale. A case
+names its desktops through sets of desktops.py's rows (below). What differs
+between desktops (typing, clicking, reading the title, the desktop entry key
+or the size, the close request, screenshots) lives in the drivers, behind
+display_driver.py's interface, never in a case. The few cases about
+starting without any display server are rows for NO_DISPLAY, run once,
+outside any session."""
 
 import configparser
 import math
@@ -26,8 +26,10 @@ from dataclasses import dataclass
 
 import pyatspi
 
+from . import desktops
 from .accessibility_tree import (Application, drawn_title_bar_parts, extents_in_window,
                                  frame_buttons, role_name, state_names, text_of)
+from .desktops import Close
 from .session import stop_child
 from .waiting import wait_until
 
@@ -55,30 +57,35 @@ MWM_DECOR_MINIMIZE, MWM_DECOR_MAXIMIZE = 0x20, 0x40
 # with two nested compositors included; a process still there has stopped.
 EXIT_TIMEOUT = 30.0
 
-BOTH = ("x11", "wayland")
-# The compositors nested in an Xvfb; mutter and Weston draw no frames for
-# their clients, so the program draws its own there.
-NESTED = ("mutter", "kwin", "weston")
-EVERY = BOTH + NESTED
-WAYLAND = ("wayland",) + NESTED
-PROGRAM_DRAWS_FRAME = ("mutter", "weston")
-# The nested compositors are started at whole scales only: Weston takes no
-# other, and mutter only with scale-monitor-framebuffer (Debian 13's default),
-# with which its nested output shows everything at the logical size, so that
-# the program's own pixels at 1.5 never reach the screen to be checked.
-WHOLE_SCALES_ONLY = NESTED
+# The desktops the rows run on, by the columns of this release's rows in
+# desktops.py.
+EVERY = desktops.names()
+X11 = desktops.names(lambda desktop: desktop.window_system == "x11")
+WAYLAND = desktops.names(lambda desktop: desktop.window_system == "wayland")
+# The compositors nested in an Xvfb, and the others.
+NESTED = desktops.names(lambda desktop: desktop.nested)
+NOT_NESTED = desktops.names(lambda desktop: not desktop.nested)
+# Where the compositor draws no frames for its clients, so the program draws
+# its own.
+PROGRAM_DRAWS_FRAME = desktops.names(lambda desktop: desktop.program_draws_frame)
+# Where the desktop has a close of its own, and where that close reaches the
+# window while its box is up.
+DESKTOP_CLOSES = desktops.names(lambda desktop: desktop.close is not Close.NONE)
+DESKTOP_CLOSES_WINDOW_BEHIND_BOX = desktops.names(
+    lambda desktop: desktop.close.reaches_a_window_behind_its_box)
 # The display server named for rows that run with none at all.
 NO_DISPLAY = "none"
 
 
 def configure(binary: str, artifacts: str, desktop_entry: str, display, layout: dict) -> None:
-    """display is the adapter of the session the rows run in (None for
+    """display is the driver of the session the rows run in (None for
     NO_DISPLAY); layout is what tests/window/layout_json.cpp prints."""
     global CLIENT_SIZE
     _settings.update(binary=binary, artifacts=artifacts, desktop_entry=desktop_entry,
                      display=display)
     LAYOUT.update({name: tuple(box) for name, box in layout["controls"].items()})
     CLIENT_SIZE = tuple(layout["client"])
+    DRAWN_BAR.update(layout["drawn_title_bar"])
 
 
 @dataclass(frozen=True)
@@ -231,11 +238,12 @@ def load_cases(display_server: str, patterns=()):
     """The table's rows for one display server, as a unittest suite."""
     suite = unittest.TestSuite()
     rows = CASES
-    if display_server in NESTED:
+    desktop = desktops.row(display_server) if display_server != NO_DISPLAY else None
+    if desktop is not None and desktop.nested:
         # A nested compositor is started again for each new scale.
         rows = sorted(CASES, key=lambda row: row.scale)
     for row in rows:
-        if display_server in WHOLE_SCALES_ONLY and row.scale != int(row.scale):
+        if desktop is not None and not desktop.scales.take(row.scale):
             continue
         if display_server in row.display_servers and \
                 (not patterns or any(p in row.name for p in patterns)):
@@ -261,7 +269,7 @@ def window_title_and_client_area(test):
 
 
 # The nested compositors tell no outside program a toplevel's app_id.
-@case("the window names its desktop entry", on=BOTH)
+@case("the window names its desktop entry", on=NOT_NESTED)
 def window_names_desktop_entry(test):
     program = test.start()
     expected = program.window.expected_desktop_entry_key(desktop_entry(), DESKTOP_ID)
@@ -274,7 +282,7 @@ def native_wayland_client(test):
     test.assertEqual(program.window.shell(), "xdg_shell")
 
 
-@case("WM_NAME and the 64 x 64 icon are set", on=("x11",))
+@case("WM_NAME and the 64 x 64 icon are set", on=X11)
 def x11_wm_name_and_icon(test):
     program = test.start()
     test.assertEqual(program.window.wm_name(), "Dovarin")
@@ -325,7 +333,8 @@ def alt_with_a_letter_types_nothing(test):
 # Alt+Space is the desktop's window menu: mutter and KWin take it themselves;
 # X11 without a window manager, sway and Weston hand it to the program, where
 # it must not press the focused button as Space would.
-@case("Alt+Space on a focused button presses nothing", on=("x11", "wayland", "weston"))
+@case("Alt+Space on a focused button presses nothing",
+      on=desktops.names(but=("mutter", "kwin")))
 def alt_space_presses_no_button(test):
     program = test.start()
     program.keys("Tab", "Tab")
@@ -338,7 +347,7 @@ def alt_space_presses_no_button(test):
     test.assertIsNone(program.application.message_box(), "Alt+Space pressed Sumar")
 
 
-@case("AltGr still types the third level of a Spanish keyboard", on=("x11",))
+@case("AltGr still types the third level of a Spanish keyboard", on=X11)
 def altgr_types_the_third_level(test):
     program = test.start()
     program.display.set_keyboard_layout("es")
@@ -389,7 +398,7 @@ def click_on_borrar_empties(test):
 # the window colour: the driver cannot tell the box's client area from the
 # window's on screen (the prompt row finds the wider overflow box there).
 @case("a non-numeric operand is named in a box of its own, dismissed with Enter",
-      on=BOTH + ("mutter", "weston"))
+      on=desktops.names(but=("kwin",)))
 def non_numeric_operand_box(test):
     program = test.start()
     program.add("abc", "5")
@@ -538,7 +547,7 @@ def minus_sign_drawn(test):
 
 # The window manager's offer.
 
-@case("neither the window nor its box offers maximize to the window manager", on=("x11",))
+@case("neither the window nor its box offers maximize to the window manager", on=X11)
 def maximize_not_offered(test):
     program = test.start()
     program.click("Sumar")
@@ -560,21 +569,31 @@ def maximize_not_offered(test):
     test.assertTrue(decorations & MWM_DECOR_MINIMIZE)
 
 
-# The frame the program draws where the compositor draws none: a bar of
-# BAR_HEIGHT logical pixels above the client area, Cerrar and Minimizar
-# centred CLOSE_FROM_RIGHT and MINIMISE_FROM_RIGHT from its right end
-# (platform/drawn_title_bar.cpp). Where the compositor draws the frame the
+# The frame the program draws where the compositor draws none: a bar above
+# the client area, Cerrar and Minimizar centred some logical pixels from its
+# right end, as platform/drawn_title_bar.cpp lays it out at the usual text
+# size with both on the right (the nested sessions' button layout), in
+# DRAWN_BAR from layout_json. Where the compositor draws the frame the
 # program offers none of its own.
-BAR_HEIGHT, CLOSE_FROM_RIGHT, MINIMISE_FROM_RIGHT = 26, 13, 37
+DRAWN_BAR = {}
+
+
+def bar_height() -> int:
+    return DRAWN_BAR["height_at_text_scale_1"]
+
+
+def bar_button_from_right(name: str) -> int:
+    """Where "Cerrar" or "Minimizar" is centred, from the bar's right end."""
+    key = {"Cerrar": "close", "Minimizar": "minimise"}[name]
+    return DRAWN_BAR[f"{key}_centre_from_right"]
 
 
 def click_on_bar(window, what: str, repeat: int = 1) -> None:
     """A click on the drawn bar of a toplevel (the driver's window): on its
     "Cerrar", its "Minimizar" or its caption."""
     width = window.client_size()[0]
-    x = {"Cerrar": width - CLOSE_FROM_RIGHT, "Minimizar": width - MINIMISE_FROM_RIGHT,
-         "caption": 40}[what]
-    window.click(x, -BAR_HEIGHT / 2, repeat)
+    x = 40 if what == "caption" else width - bar_button_from_right(what)
+    window.click(x, -bar_height() / 2, repeat)
 
 
 def box_window(program):
@@ -654,11 +673,11 @@ def frame_close_with_box_up_ends_with_status_0(test):
     test.assertEqual(program.wait_for_box(), ("Quanvel", NOT_NUMERIC_1, ["Aceptar"]))
     box = box_window(program)
     window_left, window_top, window_width, _height = program.window.area
-    close = (window_left + (window_width - CLOSE_FROM_RIGHT * test.scale),
-             window_top - BAR_HEIGHT * test.scale / 2)
+    close = (window_left + (window_width - bar_button_from_right("Cerrar") * test.scale),
+             window_top - bar_height() * test.scale / 2)
     box_left, box_top, box_width, box_height = box.area
     if box_left <= close[0] < box_left + box_width and \
-            box_top - BAR_HEIGHT * test.scale <= close[1] < box_top + box_height:
+            box_top - bar_height() * test.scale <= close[1] < box_top + box_height:
         raise AssertionError(f"the compositor put the box {box.area} over the window's "
                              f"close button at {close}")
     click_on_bar(program.window, "Cerrar")
@@ -671,11 +690,11 @@ def frame_close_with_box_up_ends_with_status_0(test):
 
 
 # Where the rows press on a window behind its box, in the client area's
-# logical pixels: the caption's left end on the bar the program draws, and the
-# client area's empty left margin, clear of any box the desktop centres over
+# logical pixels: the caption's left end, halfway down the bar the program
+# draws, and the client area's empty left margin, clear of any box the desktop centres over
 # the window. KWin puts the box over its own bar but for the window menu
 # and the frame's buttons: the bar is pressed only where the program draws it.
-BAR_PRESS = (12, -BAR_HEIGHT / 2)
+BAR_PRESS_X = 12
 CLIENT_AREA_PRESS = (6, 60)
 
 
@@ -686,7 +705,7 @@ def prompt_keeps_the_keyboard(test):
     program.type("abc")
     presses = [("the client area", CLIENT_AREA_PRESS)]
     if program.display.kind in PROGRAM_DRAWS_FRAME:
-        presses.insert(0, ("the bar", BAR_PRESS))
+        presses.insert(0, ("the bar", (BAR_PRESS_X, -bar_height() / 2)))
     for where, press in presses:
         program.click("Sumar")
         test.assertEqual(program.wait_for_box(), ("Quanvel", NOT_NUMERIC_1, ["Aceptar"]),
@@ -714,9 +733,7 @@ def salir_ends_with_status_0(test):
     test.assertEqual(program.wait_for_exit(), 0)
 
 
-# Weston has no close of its own for a window it draws no frame for.
-@case("the window system's close ends the process with status 0",
-      on=BOTH + ("mutter", "kwin"))
+@case("the window system's close ends the process with status 0", on=DESKTOP_CLOSES)
 def close_request_ends_with_status_0(test):
     program = test.start()
     program.type("12")
@@ -724,10 +741,10 @@ def close_request_ends_with_status_0(test):
     test.assertEqual(program.wait_for_exit(), 0)
 
 
-# mutter's close (Alt+F4) goes to the toplevel with the focus, which is the
-# box while it is up: it closes the box, as it should.
+# A close that goes to the toplevel with the focus (mutter's Alt+F4) closes
+# the box while it is up, as it should.
 @case("the window system's close while a box is up ends the process with status 0",
-      on=BOTH + ("kwin",))
+      on=DESKTOP_CLOSES_WINDOW_BEHIND_BOX)
 def close_request_with_box_up_ends_with_status_0(test):
     program = test.start()
     program.type("abc")
@@ -760,7 +777,7 @@ def logical_size_at_scale(test):
     # Qt draws at a fractional scale itself on X11, and on Wayland from Qt
     # 6.8; Qt 6.4 draws at the next whole scale there and the compositor
     # shrinks that.
-    fractional = program.display.kind == "x11" or program.display.draws_fractional_scales
+    fractional = program.display.kind in X11 or program.display.draws_fractional_scales
     client_size = whole_in_device_pixels(CLIENT_SIZE, scale) if fractional else CLIENT_SIZE
     # The compositor tells the window its scale once it is mapped, and the
     # window then takes its size at that scale.

@@ -7,20 +7,25 @@ is found on the Xvfb's screen: its client area is the one rectangle of the
 window colour (Qt's Fusion style's, or where the desktop asks for other
 colours the screen's most common after its background) whose size is that
 of the toplevel named by the program's accessible tree. A frame drawn above it, by the compositor
-(KWin) or by the program (mutter, Weston), is not part of it. The title is
-the accessible frame's name, which is the toplevel's title the program
-sets; whether the program is a native Wayland client is read from the
-libraries it has mapped. The compositor's close is its own keyboard binding
-on mutter (Alt+F4, to the toplevel that has the focus) and a KWin script on
-KWin; Weston has none. Sizes and positions that the cases see are logical:
-screen pixels divided by the compositor's scale."""
+(KWin) or by the program (mutter, Weston: the desktops whose row in
+desktops.py says so, the bar found by the colour that layout_json gives), is
+not part of it. The title is the accessible frame's name, which is the
+toplevel's title the program sets; whether the program is a native Wayland
+client is read from the libraries it has mapped. The compositor's close is
+the one the desktop's row names: its own keyboard binding on mutter (Alt+F4,
+to the toplevel that has the focus), a KWin script on KWin; Weston has none.
+Sizes and positions that the cases see are logical: screen pixels divided by
+the compositor's scale."""
 
 import collections
 import re
 import subprocess
+import time
 
 from Xlib import X, display as xdisplay
 
+from .desktops import Close
+from .display_driver import DisplayDriver, ToplevelDriver
 from .screenshot import Screenshot
 from .session import SCREEN_SIZE
 from .waiting import wait_until
@@ -29,6 +34,11 @@ from .waiting import wait_until
 # with, and the shortest run of it, in logical pixels, taken for a client area
 # rather than for a stretch of a control.
 CLIENT_COLOUR = (239, 239, 239)
+# How long a screen that shows the output late must hold still to be taken
+# as showing it all, in seconds (shorter than half the text cursor's blink),
+# and how long it is waited for at most.
+STILL = 0.2
+STILL_TIMEOUT = 10.0
 SHORTEST_RUN = 150
 
 
@@ -54,14 +64,9 @@ def _aligned_runs(run, row: bytes):
             continue
         position = match.end()
         yield match
-# The title bar the program draws (mutter, Weston): the window colour a shade
-# darker. Its bottom row, below the caption and the buttons, is of that colour
-# alone, and the client area starts right under it.
-BAR_COLOUR = (213, 213, 213)
 # The edge the program draws around a window it frames, in logical pixels
 # on each side: the window's accessible frame holds it, its client area not.
 DRAWN_EDGE = 1
-_BAR_RUN = re.compile(rb"(?:\xd5\xd5\xd5.){%d,}" % SHORTEST_RUN, re.DOTALL)
 
 # A KWin script that closes the toplevels with one caption, as KWin's own
 # close does: xdg_toplevel.close to that toplevel alone. KWin 5 (Debian 12)
@@ -74,21 +79,19 @@ for (const window of windows) {
 """
 
 
-class NestedDisplay:
-    def __init__(self, session):
+class NestedDisplay(DisplayDriver):
+    def __init__(self, session, layout: dict):
+        super().__init__(session, layout)
         self._session = session
-        # The desktop session, whose settings some rows change.
-        self.session = session
-        self.kind = session.kind
         self._connection = xdisplay.Display(session.xvfb_display)
         self._close_scripts = 0
-        # mutter honours the modal mark on the box (gtk_shell1's, from the
-        # program under Qt 6.4; xdg_dialog_v1's, from Qt 6.8 itself): a click
-        # on the window behind it goes nowhere and the box keeps the
-        # keyboard, as on GNOME every modal dialog's parent is out of reach.
-        self.modal_box_holds_pointer = self.kind == "mutter"
-        # The nested compositors run at whole scales only.
-        self.draws_fractional_scales = False
+        # The title bar the program draws where the desktop's row says so: the
+        # window colour a shade darker. Its bottom row, below the caption and
+        # the buttons, is of that colour alone, and the client area starts
+        # right under it.
+        self._bar_colour = tuple(
+            layout["drawn_title_bar"]["active_background_default_palette"])
+        self._bar_run = _run_of(self._bar_colour)
 
     def close(self) -> None:
         self._connection.close()
@@ -116,13 +119,30 @@ class NestedDisplay:
     # The screen.
 
     def _grab(self):
-        """The Xvfb's whole screen, which shows the compositor's output, as
-        (width, height, 32-bit BGRX pixels)."""
+        """The part of the Xvfb's screen that shows the compositor's output
+        (the whole screen, or from its top left corner the session's
+        output_size), as (width, height, 32-bit BGRX pixels). Where the
+        screen shows the output late (mutter's devkit), once it holds still
+        for STILL seconds: a program's new pixels reach it some frames after
+        the program has drawn them, and a busy machine delays them further."""
+        grab = self._grab_now()
+        if not self._session.output_lags:
+            return grab
+        deadline = time.monotonic() + STILL_TIMEOUT
+        while time.monotonic() < deadline:
+            time.sleep(STILL)
+            again = self._grab_now()
+            if again[2] == grab[2]:
+                return again
+            grab = again
+        return grab
+
+    def _grab_now(self):
         root = self._connection.screen().root
         geometry = root.get_geometry()
-        data = root.get_image(0, 0, geometry.width, geometry.height, X.ZPixmap,
-                              0xFFFFFFFF).data
-        return geometry.width, geometry.height, data
+        width, height = self._session.output_size or (geometry.width, geometry.height)
+        data = root.get_image(0, 0, width, height, X.ZPixmap, 0xFFFFFFFF).data
+        return width, height, data
 
     def screenshot(self, x: int, y: int, width: int, height: int) -> Screenshot:
         """A region of the screen, in screen pixels."""
@@ -197,7 +217,7 @@ class NestedDisplay:
         scale = self._session.scale
         colour = bytes(reversed(CLIENT_COLOUR))
 
-        bar = bytes(reversed(BAR_COLOUR))
+        bar = bytes(reversed(self._bar_colour))
 
         def client_colour(x, y):
             offset = (y * screen_width + x) * 4
@@ -211,7 +231,7 @@ class NestedDisplay:
         areas = []
         for y in range(screen_height - 1):
             row = data[y * screen_width * 4:(y + 1) * screen_width * 4]
-            for match in _BAR_RUN.finditer(row):
+            for match in self._bar_run.finditer(row):
                 left, width = match.start() // 4, (match.end() - match.start()) // 4
                 if match.start() % 4 == 0 and width >= SHORTEST_RUN * scale and \
                         client_colour(left, y + 1) and client_colour(left + width - 1, y + 1):
@@ -240,9 +260,9 @@ class NestedDisplay:
         self._session.xdotool("mousemove", "--sync", "1", "1")
 
     def close_by_compositor(self, window: "NestedWindow") -> None:
-        if self.kind == "mutter":
+        if self.desktop.close is Close.ALT_F4:
             self.keys("alt+F4")
-        elif self.kind == "kwin":
+        elif self.desktop.close is Close.KWIN_SCRIPT:
             # KWin reads a script's file in a thread of its own after start
             # has answered, so the file stays until the session ends: taken
             # away at once, it was at times gone before KWin read it, and
@@ -260,7 +280,7 @@ class NestedDisplay:
             raise AssertionError(f"{self.kind} has no close of its own for a toplevel")
 
 
-class NestedWindow:
+class NestedWindow(ToplevelDriver):
     """One of the program's toplevels: its accessible frame, and where its
     client area was last found on screen."""
 
@@ -308,7 +328,7 @@ class NestedWindow:
 
     @property
     def _edge(self) -> int:
-        return DRAWN_EDGE if self._display.kind in ("mutter", "weston") else 0
+        return DRAWN_EDGE if self._display.desktop.program_draws_frame else 0
 
     def _fits(self, width: int, logical_width: int) -> bool:
         """Whether width screen pixels are the client area of a frame

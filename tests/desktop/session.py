@@ -1,6 +1,7 @@
 # SPDX-License-Identifier: MIT
-"""A private desktop session for the end-to-end tests and the benchmarks,
-on either display server:
+"""A private desktop session for the end-to-end tests and the benchmarks, on
+one of the desktops in desktops.py, each started by the start function its
+row names (this machine's release runs those its rows give it):
 
 - "x11": an Xvfb server (96 dpi) on a free display, a D-Bus session bus, the
   accessibility bus and its registry.
@@ -14,7 +15,10 @@ on either display server:
   desktops give them; keys and pointer go to the Xvfb (xdotool), which hands
   them to the compositor as its seat's input, and the Xvfb's screen shows
   what the compositor draws. A new scale restarts the compositor (not the
-  Xvfb nor the buses): nested, each reads its scale once.
+  Xvfb nor the buses): nested, each reads its scale once. A mutter without a
+  nested back end (mutter 49 and later) runs headless instead, its devkit's
+  viewer showing its monitor in the Xvfb and handing it the Xvfb's input
+  (mutter_devkit.py), with PipeWire.
 - "mutter-headless": GNOME's compositor headless, with one virtual monitor,
   XWayland and the same buses, at scale 1; nothing shows it or drives it, so
   it serves the benchmarks alone.
@@ -39,8 +43,9 @@ As a module:
 As a command, from tests/, to run one command inside a session and exit with
 its status:
 
-    python3 -m desktop.session {x11|wayland|mutter|kwin|weston|mutter-headless}
-        [--no-session-bus] [--scale N] -- COMMAND ARGS...
+    python3 -m desktop.session DESKTOP [--no-session-bus] [--scale N] -- COMMAND ARGS...
+
+DESKTOP is one of desktops.py's names ("x11", "wayland", "mutter", ...).
 
 Use Debian's own python3 (/usr/bin/python3)."""
 
@@ -56,6 +61,7 @@ import subprocess
 import sys
 import tempfile
 
+from . import desktops, mutter_devkit
 from .rfb_pointer import RfbPointer
 from .waiting import GaveUp, wait_until
 
@@ -63,13 +69,8 @@ _PR_SET_PDEATHSIG = 1
 UNPRIVILEGED_ID = 65534
 SWAY_OUTPUT = "HEADLESS-1"
 SCREEN_SIZE = (1024, 768)
-KINDS = ("x11", "wayland", "mutter", "kwin", "weston")
-# GNOME's compositor headless, with a virtual monitor and no screen to show
-# it nor input to drive it: for the benchmarks, not the end-to-end cases.
+# GNOME's compositor headless (desktops.py), which _start_mutter starts too.
 HEADLESS_GNOME = "mutter-headless"
-SESSION_KINDS = KINDS + (HEADLESS_GNOME,)
-# The compositors nested in an Xvfb.
-NESTED = ("mutter", "kwin", "weston")
 NESTED_SOCKET = "wayland-quanvel"
 # GNOME's title-bar button layout in the nested sessions.
 BUTTON_LAYOUT = ":minimize,close"
@@ -210,12 +211,13 @@ class DesktopSession:
 
     def __init__(self, kind: str, *, session_bus: bool = True, scale: float = 1,
                  log_dir: str = None):
-        if kind not in SESSION_KINDS:
-            raise ValueError(f"kind must be one of {SESSION_KINDS}, not {kind!r}")
-        if kind == "x11" and scale != 1:
+        # Its row in desktops.py, for this machine's release.
+        self.desktop = desktops.row(kind)
+        if self.desktop.window_system == "x11" and scale != 1:
             raise ValueError("the X11 session has no output scale; use QT_SCALE_FACTOR")
-        if kind == HEADLESS_GNOME and scale != 1:
-            raise ValueError("the headless GNOME session runs at scale 1 only")
+        if not self.desktop.scales.take(scale):
+            raise ValueError(f"the {kind} session takes no scale {scale:g}: "
+                             f"{self.desktop.scales.why}")
         self.kind = kind
         self.session_bus = session_bus
         self.scale = scale
@@ -231,7 +233,15 @@ class DesktopSession:
         self.accessibility_bus_address = None
         # The Xvfb that shows a nested compositor and takes its input.
         self.xvfb_display = None
+        # The part of that Xvfb's screen, from its top left corner, that shows
+        # the compositor's output, in screen pixels; None for the whole screen.
+        self.output_size = None
+        # Whether that screen shows the output some frames late (through a
+        # screen cast), so that a picture is taken once it holds still.
+        self.output_lags = False
         self._compositor = None
+        # Whether PipeWire runs, for mutter's devkit (mutter_devkit.py).
+        self._media_started = False
         self._children = []
         self._runtime_dir = None
         self._reachable_copies = {}
@@ -280,15 +290,18 @@ class DesktopSession:
     def set_scale(self, value: float) -> None:
         """Sets the Wayland output's scale, as a desktop's display settings
         do; a nested compositor is started again at the new scale."""
-        if self.kind in ("x11", HEADLESS_GNOME):
-            raise ValueError(f"the {self.kind} session keeps its scale")
-        if self.kind == "wayland":
-            self.swaymsg("output", SWAY_OUTPUT, "scale", f"{value:g}")
-        else:
+        if not self.desktop.scales.take(value):
+            raise ValueError(f"the {self.kind} session takes no scale {value:g}: "
+                             f"{self.desktop.scales.why}")
+        if self.desktop.nested:
             self._children.remove(self._compositor)
             stop_child(self._compositor)
             self.scale = value
             self._start_nested()
+        elif self.kind == "wayland":
+            self.swaymsg("output", SWAY_OUTPUT, "scale", f"{value:g}")
+        else:
+            raise ValueError(f"the {self.kind} session keeps its scale")
         self.scale = value
         self._describe()
 
@@ -390,22 +403,36 @@ class DesktopSession:
         env["XDG_CONFIG_HOME"] = os.path.join(self._runtime_dir, "config")
         self._make_user_directory(env["XDG_CONFIG_HOME"])
         self.env = env
-        if self.kind == "x11":
-            self._start_xvfb()
-        elif self.kind == "wayland":
-            self._start_sway()
-        if self.session_bus:
-            self._start_buses()
-        if self.kind in NESTED:
+        if self.desktop.nested:
+            self._start_buses_if_asked()
             self._write_settings()
             self.xvfb_display = self._start_xvfb()
             self._start_nested()
-        if self.kind == HEADLESS_GNOME:
-            self._start_mutter()
-            self.env["XDG_SESSION_TYPE"] = "wayland"
-        if self.kind == "wayland":
-            self._start_wayvnc()
+        else:
+            getattr(self, self.desktop.start)()
         self._describe()
+
+    # The desktops' start functions (desktops.py) that start a whole session.
+
+    def _start_x11(self) -> None:
+        # The buses after the X server, on whose root window the accessibility
+        # bus's launcher also gives the bus's address.
+        self._start_xvfb()
+        self._start_buses_if_asked()
+
+    def _start_wayland(self) -> None:
+        self._start_sway()
+        self._start_buses_if_asked()
+        self._start_wayvnc()
+
+    def _start_mutter_headless(self) -> None:
+        self._start_buses_if_asked()
+        self._start_mutter()
+        self.env["XDG_SESSION_TYPE"] = "wayland"
+
+    def _start_buses_if_asked(self) -> None:
+        if self.session_bus:
+            self._start_buses()
 
     def _make_user_directory(self, path: str) -> None:
         os.makedirs(path, mode=0o700, exist_ok=True)
@@ -435,6 +462,8 @@ class DesktopSession:
         # Xvfb picks a free display itself and writes its number to the pipe.
         read_end, write_end = os.pipe()
         width, height = SCREEN_SIZE
+        if self.kind == "mutter" and not mutter_devkit.mutter_nests():
+            width, height = mutter_devkit.xvfb_size(SCREEN_SIZE)
         self._quiet_child(["Xvfb", "-displayfd", str(write_end), "-screen", "0",
                            f"{width}x{height}x24", "-dpi", "96", "-nolisten", "tcp",
                            "-noreset"], pass_fds=(write_end,))
@@ -481,7 +510,7 @@ class DesktopSession:
                 path = os.path.join(self._runtime_dir, name)
                 if not os.path.isdir(path):
                     os.unlink(path)
-        getattr(self, f"_start_{self.kind}")()
+        getattr(self, self.desktop.start)()
         self.env["XDG_SESSION_TYPE"] = "wayland"
 
     def _compositor_alive(self) -> bool:
@@ -533,7 +562,7 @@ class DesktopSession:
         if self.kind == HEADLESS_GNOME:
             env = dict(self.env)
             back_end = ["--headless", "--virtual-monitor", f"{width}x{height}"]
-        else:
+        elif mutter_devkit.mutter_nests():
             # The nested back end's one monitor, its size and its scale. With
             # scale-monitor-framebuffer, which Debian 13 turns on for GNOME,
             # the nested back end shows the output at its logical size, so the
@@ -545,6 +574,17 @@ class DesktopSession:
                        MUTTER_DEBUG_DUMMY_MODE_SPECS=f"{width}x{height}",
                        MUTTER_DEBUG_DUMMY_MONITOR_SCALES=f"{self.scale:g}")
             back_end = ["--nested"]
+        else:
+            # mutter 49 and later have no nested back end: their devkit's
+            # viewer shows the monitor in the Xvfb instead (mutter_devkit.py),
+            # through PipeWire, at the monitor's own size in device pixels.
+            back_end = ["--devkit"]
+            if not self._media_started:
+                mutter_devkit.start_media(self._quiet_child, self._runtime_dir)
+                self._media_started = True
+            env = dict(self.env, DISPLAY=self.xvfb_display)
+            self.output_size = (round(width * self.scale), round(height * self.scale))
+            self.output_lags = True
         log_path = os.path.join(self._runtime_dir, "mutter.log")
         with open(log_path, "wb") as log:
             self._compositor = start_child(
@@ -569,6 +609,9 @@ class DesktopSession:
         for name in os.listdir(self._runtime_dir):
             if name.startswith(".mutter-Xwaylandauth"):
                 self.env["XAUTHORITY"] = os.path.join(self._runtime_dir, name)
+        if back_end == ["--devkit"]:
+            mutter_devkit.fit_viewer(self.xvfb_display, self.env["DBUS_SESSION_BUS_ADDRESS"],
+                                     self.output_size, self.scale, self._compositor)
 
     def _start_kwin(self) -> None:
         binary = os.path.join(self._runtime_dir, "kwin_wayland")
@@ -738,34 +781,28 @@ class DesktopSession:
         who = f"as uid {self.user}" if self.user is not None else f"as uid {os.geteuid()}"
         bus = ("session and accessibility buses" if self.session_bus
                else "no session bus (and so no accessibility bus)")
-        if self.kind == "x11":
-            width, height = SCREEN_SIZE
-            self.description = (f"X11: Xvfb {self.env['DISPLAY']} {width}x{height} at 96 dpi, "
-                                f"{bus}, {who}")
-        elif self.kind == HEADLESS_GNOME:
-            width, height = SCREEN_SIZE
-            self.description = (f"mutter headless, one virtual monitor {width}x{height}, "
-                                f"Wayland {self.env['WAYLAND_DISPLAY']} with XWayland "
-                                f"{self.env.get('DISPLAY')}, {bus}, {who}")
-        elif self.kind in NESTED:
-            width, height = SCREEN_SIZE
-            self.description = (f"{self.kind} nested in Xvfb {self.xvfb_display} "
-                                f"{width}x{height} at scale {self.scale:g}, Wayland "
-                                f"{self.env['WAYLAND_DISPLAY']} with XWayland "
-                                f"{self.env.get('DISPLAY')}, {bus}, {who}")
-        else:
-            width, height = SCREEN_SIZE
-            self.description = (f"Wayland: sway headless {self.env['WAYLAND_DISPLAY']}, "
-                                f"{SWAY_OUTPUT} {width}x{height} at scale {self.scale:g}, "
-                                f"{bus}, wayvnc pointer, {who}")
+        width, height = SCREEN_SIZE
+        fields = dict(self.env, name=self.kind, width=width, height=height, scale=self.scale,
+                      xvfb_display=self.xvfb_display, output=SWAY_OUTPUT)
+        fields.setdefault("DISPLAY", None)
+        self.description = f"{self.desktop.description.format(**fields)}, {bus}, {who}"
+
+
+# Every desktop's start function is here (desktops.py).
+_UNSTARTABLE = [desktop.name for desktop in desktops.ROWS
+                if not callable(getattr(DesktopSession, desktop.start, None))]
+if _UNSTARTABLE:
+    raise ValueError(f"DesktopSession has no start function for {_UNSTARTABLE}")
 
 
 def main(arguments) -> int:
+    kinds = desktops.names(end_to_end=False)
     parser = argparse.ArgumentParser(
-        usage="%(prog)s {x11,wayland,mutter,kwin,weston,mutter-headless} [--no-session-bus] [--scale N] -- COMMAND [ARGUMENTS...]",
+        usage=f"%(prog)s {{{','.join(kinds)}}} [--no-session-bus] [--scale N] "
+              "-- COMMAND [ARGUMENTS...]",
         description="Runs one command inside a private desktop session and exits with its "
                     "status.")
-    parser.add_argument("kind", choices=SESSION_KINDS)
+    parser.add_argument("kind", choices=kinds)
     parser.add_argument("--no-session-bus", action="store_true")
     parser.add_argument("--scale", type=float, default=1, help="the Wayland output's scale")
     if "--" not in arguments:

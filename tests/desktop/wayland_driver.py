@@ -10,6 +10,7 @@ scale turns them into the output's pixels."""
 import re
 import subprocess
 
+from .display_driver import DisplayDriver, ToplevelDriver
 from .screenshot import Screenshot
 from .session import package_version
 from .waiting import wait_until
@@ -21,10 +22,9 @@ _PREFERRED_SCALE = re.compile(r"wp_fractional_scale_v1#\d+\.preferred_scale\((\d
 _BUFFER = re.compile(r"wl_shm_pool#\d+\.create_buffer\(new id wl_buffer#\d+, -?\d+, (\d+), (\d+),")
 
 
-class WaylandDisplay:
-    kind = "wayland"
-
-    def __init__(self, session):
+class WaylandDisplay(DisplayDriver):
+    def __init__(self, session, layout: dict = None):
+        super().__init__(session, layout)
         self._session = session
         self._protocol_log = None
         # Qt 6.8 (Debian 13) draws at a fractional scale itself, through
@@ -50,9 +50,7 @@ class WaylandDisplay:
                 argv, extra_env=dict(extra_env, WAYLAND_DEBUG="client"), stderr=log)
 
     def drawn_scale_and_buffers(self):
-        """At a fractional scale: the scale the compositor asked the program
-        to draw at (None if it asked none) and the sizes of the buffers the
-        program made, from its protocol log."""
+        # From the program's protocol log.
         with open(self._protocol_log, encoding="utf-8", errors="replace") as log:
             text = log.read()
         scales = _PREFERRED_SCALE.findall(text)
@@ -67,7 +65,6 @@ class WaylandDisplay:
         return self._session.sway_views(pid)
 
     def wait_for_window(self, process, scale: float) -> "WaylandWindow":
-        """The program's first toplevel, once the compositor has mapped it."""
         view = wait_until(lambda: next(iter(self.views(process.pid)), None),
                         what="the program's toplevel to be mapped", process=process)
         return WaylandWindow(self, view["id"], process.pid)
@@ -81,8 +78,6 @@ class WaylandDisplay:
         self._wtype("--", text)
 
     def keys(self, *keys: str) -> None:
-        """Presses keys one after the other, each a keysym name ("Tab",
-        "Return", "space") or a chord ("ctrl+a")."""
         arguments = []
         for key in keys:
             *modifiers, name = key.split("+")
@@ -113,7 +108,7 @@ class WaylandDisplay:
                                                   round(width * scale), round(height * scale))
 
 
-class WaylandWindow:
+class WaylandWindow(ToplevelDriver):
     def __init__(self, display: WaylandDisplay, con_id: int, pid: int):
         self._display = display
         self._con_id = con_id
@@ -129,7 +124,6 @@ class WaylandWindow:
         return self.view()["name"]
 
     def shell(self) -> str:
-        """"xdg_shell" for a native Wayland client, "xwayland" otherwise."""
         return self.view()["shell"]
 
     def desktop_entry_key(self) -> str:
@@ -156,17 +150,14 @@ class WaylandWindow:
                 view["rect"]["y"] + view["window_rect"]["y"])
 
     def toplevels(self):
-        """All the program's toplevels, by title."""
         return {view["name"]: WaylandWindow(self._display, view["id"], self._pid)
                 for view in self._display.views(self._pid) if view["name"] is not None}
 
     def toplevel_titles(self):
-        """The titles of all the program's toplevels."""
         return sorted(view["name"] for view in self._display.views(self._pid)
                       if view["name"] is not None)
 
     def click(self, x: float, y: float) -> None:
-        """A left click at (x, y) in the client area's logical pixels."""
         origin_x, origin_y = self._client_origin()
         self._display.click(origin_x + x, origin_y + y)
 

@@ -11,20 +11,19 @@ import subprocess
 
 from Xlib import X, Xatom, display as xdisplay, protocol
 
+from .display_driver import DisplayDriver, ToplevelDriver
 from .screenshot import Screenshot
 from .waiting import wait_until
 
 
-class X11Display:
-    kind = "x11"
+class X11Display(DisplayDriver):
     # QT_SCALE_FACTOR has Qt draw at the scale itself, and the X server shows
     # those pixels: no compositor scales them, so there is nothing to check.
     draws_fractional_scales = False
 
-    def __init__(self, session):
+    def __init__(self, session, layout: dict = None):
+        super().__init__(session, layout)
         self._session = session
-        # The desktop session, whose settings some rows change.
-        self.session = session
         self._connection = xdisplay.Display(session.env["DISPLAY"])
 
     def close(self) -> None:
@@ -37,7 +36,7 @@ class X11Display:
         return self._session.start_program(argv, extra_env=env)
 
     def program_ended(self, scale: float) -> None:
-        """Undoes what start_program changed in the session: nothing on X11."""
+        pass
 
     def wait_for_window(self, process, scale: float) -> "X11Window":
         """The program's first top-level window, once mapped, with the
@@ -79,8 +78,6 @@ class X11Display:
         self._xdotool("type", "--delay", str(delay_ms), "--", text)
 
     def keys(self, *keys: str) -> None:
-        """Presses keys one after the other, each a keysym name ("Tab",
-        "Return", "space") or a chord ("ctrl+a")."""
         self._xdotool("key", "--delay", "30", *keys)
 
     def click(self, x: int, y: int) -> None:
@@ -88,15 +85,13 @@ class X11Display:
         self._xdotool("mousemove", "--sync", str(x), str(y), "click", "1")
 
     def set_keyboard_layout(self, layout: str) -> None:
-        """Sets the X server's keyboard layout ("es", "us")."""
         subprocess.run(["setxkbmap", "-layout", layout], env=self._session.env, check=True)
 
     def type_third_level(self, key: str) -> None:
-        """Types key with AltGr held: its third level in the current layout."""
         self._xdotool("keydown", "ISO_Level3_Shift", "key", key, "keyup", "ISO_Level3_Shift")
 
 
-class X11Window:
+class X11Window(ToplevelDriver):
     def __init__(self, display: X11Display, window, pid: int, scale: float):
         self._display = display
         self._connection = display._connection
@@ -128,7 +123,6 @@ class X11Window:
         return desktop_entry["StartupWMClass"]
 
     def icon_sizes(self):
-        """The (width, height) of each image in _NET_WM_ICON."""
         value = self._window.get_full_property(self._connection.intern_atom("_NET_WM_ICON"),
                                                Xatom.CARDINAL)
         data = list(value.value) if value is not None else []
@@ -166,12 +160,9 @@ class X11Window:
         return windows
 
     def toplevel_titles(self):
-        """The titles of all the program's mapped top-level windows."""
         return sorted(self.toplevels())
 
     def motif_hints(self):
-        """(functions, decorations) of _MOTIF_WM_HINTS, each None when the
-        window leaves it to the window manager."""
         value = self._window.get_full_property(self._connection.intern_atom("_MOTIF_WM_HINTS"),
                                                X.AnyPropertyType)
         if value is None:

@@ -4,15 +4,36 @@
 // else its caption), with its place and size in device-independent pixels,
 // and the client area's size. The tests take the layout from the program's
 // own table through this, so that no copy of it can go stale.
+//
+// Beside it, "drawn_title_bar": the title bar the program draws where the
+// compositor draws no frame, read from the real window framed as on such a
+// desktop, on Qt's offscreen platform with the style and palette the
+// desktops' sessions give the program (Fusion's), at the usual text size and
+// with minimise and close both on the right: its height, where its buttons
+// are centred counted from its right end, and its background while the
+// window is active and while it is not. A key says which of these follow the
+// font or the palette.
 
+#include <QAbstractButton>
+#include <QApplication>
+#include <QColor>
+#include <QPalette>
 #include <cstdio>
 #include <string_view>
 
+#include "platform/button_layout.h"
+#include "platform/drawn_frames.h"
+#include "platform/drawn_title_bar.h"
+#include "platform/window_system_hooks.h"
+#include "window/adder_window.h"
+#include "window/application_setup.h"
 #include "window/control_table.h"
 
-int main() {
+namespace {
+
+void printLayout() {
     using namespace quanvel::window;
-    std::printf(R"({"client": [%d, %d], "controls": {)", twipsToPixels(clientWidthTwips),
+    std::printf(R"("client": [%d, %d], "controls": {)", twipsToPixels(clientWidthTwips),
                 twipsToPixels(clientHeightTwips));
     const char* separator = "";
     for (const ControlRow& row : controlTable) {
@@ -22,6 +43,53 @@ int main() {
                     twipsToPixels(row.bounds.width), twipsToPixels(row.bounds.height));
         separator = ", ";
     }
-    std::printf("}}\n");
+    std::printf("}");
+}
+
+// Where the bar's button is centred, in pixels from the bar's right end, as
+// a click aims at it.
+int centreFromRight(const quanvel::platform::DrawnTitleBar& bar, const char* name) {
+    const QRect button = bar.findChild<QAbstractButton*>(QString::fromLatin1(name))->geometry();
+    return bar.width() - (button.x() + button.width() / 2);
+}
+
+void printColour(const char* key, const QColor& colour) {
+    std::printf(R"(, "%s": [%d, %d, %d])", key, colour.red(), colour.green(), colour.blue());
+}
+
+void printDrawnTitleBar() {
+    using quanvel::platform::DrawnTitleBar;
+    quanvel::platform::WindowSystemHooks hooks;
+    const quanvel::platform::DrawnFramesScope frames(hooks,
+                                                     quanvel::platform::defaultButtonLayout());
+    quanvel::window::AdderWindow window;
+    window.show();
+    QApplication::sendPostedEvents();
+    const auto* bar = window.findChild<DrawnTitleBar*>(QString(), Qt::FindDirectChildrenOnly);
+    std::printf(R"(, "drawn_title_bar": {"height_at_text_scale_1": %d)", bar->height());
+    std::printf(R"(, "close_centre_from_right": %d, "minimise_centre_from_right": %d)",
+                centreFromRight(*bar, "Cerrar"), centreFromRight(*bar, "Minimizar"));
+    printColour("active_background_default_palette",
+                bar->palette().color(QPalette::Active, QPalette::Window));
+    printColour("inactive_background_default_palette",
+                bar->palette().color(QPalette::Inactive, QPalette::Window));
+    std::printf("}");
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    // Never a display: the layout is the same on every one.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    const QApplication application(argc, argv);
+    // The style the program has on the desktops the tests run: on the
+    // offscreen platform Qt picks the Windows style.
+    QApplication::setStyle(QStringLiteral("Fusion"));
+    quanvel::window::setUpApplication();
+
+    std::printf("{");
+    printLayout();
+    printDrawnTitleBar();
+    std::printf("}\n");
     return 0;
 }
