@@ -184,11 +184,15 @@ printf '%s\\n%s\\n' "$WAYLAND_DISPLAY" "${{DISPLAY:--}}" > {ready}.part && mv {r
 
 # Weston with no panel, no screen lock and no on-screen keyboard over the
 # windows; the ready script runs once it is up.
+# No start-up fade: while it lasts, the fade's curtain covers the screen and
+# takes the pointer, so that on a busy machine a click soon after Weston 14 or
+# 16 (Debian 13, forky) started reached no program.
 _WESTON_CONFIG = """[core]
 idle-time=0
 [shell]
 panel-position=none
 locking=false
+startup-animation=none
 [input-method]
 path=/bin/true
 [autolaunch]
