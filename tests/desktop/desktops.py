@@ -22,36 +22,33 @@ import enum
 import functools
 import importlib
 import os
+import subprocess
 import sys
 from dataclasses import dataclass
 
-_RELEASES_FILE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..",
-                              "scripts", "debian-releases.txt")
+# The releases as the scripts know them: one table, read by one script.
+_RELEASE_SCRIPT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..",
+                               "scripts", "debian-release")
+
+
+def _debian_release(*arguments: str) -> tuple:
+    answer = subprocess.run([_RELEASE_SCRIPT, *arguments], capture_output=True, text=True)
+    if answer.returncode != 0:
+        raise SystemExit(answer.stderr.strip())
+    return tuple(answer.stdout.split())
 
 
 @functools.cache
 def all_releases() -> tuple:
-    """The project's releases, oldest first, as scripts/debian-releases.txt
-    names them."""
-    with open(_RELEASES_FILE, encoding="utf-8") as table:
-        lines = (line.split() for line in table)
-        return tuple(line[0] for line in lines if line and not line[0].startswith("#"))
+    """The project's releases, oldest first (scripts/debian-releases.txt)."""
+    return _debian_release("--all")
 
 
 @functools.cache
-def this_release(os_release: str = "/etc/os-release") -> str:
-    """This machine's release as scripts/debian-release names it: VERSION_ID,
-    or VERSION_CODENAME where the release has no number yet (testing)."""
-    fields = {}
-    with open(os_release, encoding="utf-8") as source:
-        for line in source:
-            key, _, value = line.strip().partition("=")
-            fields[key] = value.strip("\"'")
-    release = fields.get("VERSION_ID") or fields.get("VERSION_CODENAME", "")
-    if release not in all_releases():
-        raise SystemExit(f"Debian {release or '(unknown)'} is not supported: the project "
-                         f"builds on Debian {' '.join(all_releases())}.")
-    return release
+def this_release() -> str:
+    """This machine's release as the scripts name it: VERSION_ID, or
+    VERSION_CODENAME where the release has no number yet (testing)."""
+    return _debian_release()[0]
 
 
 @dataclass(frozen=True)

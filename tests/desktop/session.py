@@ -219,10 +219,8 @@ class DesktopSession:
         self.desktop = desktops.row(kind)
         if self.desktop.window_system == "x11" and scale != 1:
             raise ValueError("the X11 session has no output scale; use QT_SCALE_FACTOR")
-        if not self.desktop.scales.take(scale):
-            raise ValueError(f"the {kind} session takes no scale {scale:g}: "
-                             f"{self.desktop.scales.why}")
         self.kind = kind
+        self._check_scale(scale)
         self.session_bus = session_bus
         self.scale = scale
         # Where the session's own programs write their messages, if anywhere.
@@ -291,12 +289,15 @@ class DesktopSession:
         session."""
         return os.path.join(self._runtime_dir, name)
 
-    def set_scale(self, value: float) -> None:
-        """Sets the Wayland output's scale, as a desktop's display settings
-        do; a nested compositor is started again at the new scale."""
+    def _check_scale(self, value: float) -> None:
         if not self.desktop.scales.take(value):
             raise ValueError(f"the {self.kind} session takes no scale {value:g}: "
                              f"{self.desktop.scales.why}")
+
+    def set_scale(self, value: float) -> None:
+        """Sets the Wayland output's scale, as a desktop's display settings
+        do; a nested compositor is started again at the new scale."""
+        self._check_scale(value)
         if self.desktop.nested:
             self._children.remove(self._compositor)
             stop_child(self._compositor)
