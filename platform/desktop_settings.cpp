@@ -27,7 +27,7 @@ const QString gnomeAccessibility = QStringLiteral("org.gnome.desktop.a11y.interf
 const QString gnomeWindows = QStringLiteral("org.gnome.desktop.wm.preferences");
 
 // The longest the first read may hold the window back; a portal that has
-// not answered by then is followed from its next change.
+// not answered by then is read again in the background.
 constexpr int startReadTimeoutMs = 500;
 
 QString keyOf(const QString& group, const QString& key) { return group + u' ' + key; }
@@ -81,8 +81,17 @@ void DesktopSettings::readAll(bool waitForAnswer) {
     call.setAutoStartService(false);
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (waitForAnswer) {
-        // At start the look is wanted before the window first shows.
-        takeAnswer(bus.call(call, QDBus::Block, startReadTimeoutMs));
+        // At start the look is wanted before the window first shows. A
+        // portal that is running but slow is asked again without waiting,
+        // and its answer taken when it comes: its first one, late, is lost.
+        const QDBusMessage answer = bus.call(call, QDBus::Block, startReadTimeoutMs);
+        if (answer.type() == QDBusMessage::ErrorMessage &&
+            (answer.errorName() == QLatin1String("org.freedesktop.DBus.Error.NoReply") ||
+             answer.errorName() == QLatin1String("org.freedesktop.DBus.Error.Timeout"))) {
+            readAll(false);
+            return;
+        }
+        takeAnswer(answer);
         return;
     }
     auto* answer = new QDBusPendingCallWatcher(bus.asyncCall(call), this);

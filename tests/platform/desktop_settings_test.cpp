@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: MIT
 // What the program takes from the desktop's settings portal: read at start
-// from a portal that runs, the first answer kept where several back ends
-// give one key, followed while it runs, read when a portal starts later, and
-// nothing where none runs. The portal is a stand-in on a bus of the test's
-// own (CTest runs it under dbus-run-session), on a connection and a thread
-// of its own, so that it answers while the program waits.
+// from a portal that runs (in the background from one that answers late),
+// the first answer kept where several back ends give one key, followed while
+// it runs, read when a portal starts later, and nothing where none runs.
+// The portal is a stand-in on a bus of the test's own (CTest runs it under
+// dbus-run-session), on a connection and a thread of its own, so that it
+// answers while the program waits.
 
 #include <QDBusArgument>
 #include <QDBusConnection>
@@ -16,6 +17,8 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QThread>
+#include <QTimer>
+#include <chrono>
 #include <utility>
 
 #include "platform/desktop_settings.h"
@@ -36,7 +39,8 @@ using Groups = QList<std::pair<QString, QVariantMap>>;
 // xdg-desktop-portal does with one group for each back end that has it.
 class StandInPortal final : public QDBusVirtualObject {
 public:
-    explicit StandInPortal(Groups groups) : groups(std::move(groups)) {}
+    explicit StandInPortal(Groups groups, std::chrono::milliseconds answerDelay)
+        : groups(std::move(groups)), answerDelay(answerDelay) {}
 
     QString introspect(const QString& /*path*/) const override { return {}; }
 
@@ -53,12 +57,17 @@ public:
             answer.endMapEntry();
         }
         answer.endMap();
-        connection.send(message.createReply(QVariant::fromValue(answer)));
+        // A slow portal answers later, from its own thread's event loop.
+        QTimer::singleShot(answerDelay,
+                           [connection, reply = message.createReply(QVariant::fromValue(answer))] {
+                               connection.send(reply);
+                           });
         return true;
     }
 
 private:
     Groups groups;
+    std::chrono::milliseconds answerDelay;
 };
 
 // Who owns the portal's name, as this process's session connection has
@@ -85,10 +94,11 @@ const QString& heardPortalOwner() {
 // A portal on a connection of its own, answering from a thread of its own.
 class RunningPortal final {
 public:
-    explicit RunningPortal(Groups groups)
+    explicit RunningPortal(Groups groups,
+                           std::chrono::milliseconds answerDelay = std::chrono::milliseconds(0))
         : connection(QDBusConnection::connectToBus(QDBusConnection::SessionBus,
                                                    QStringLiteral("stand-in portal"))),
-          portal(std::move(groups)) {
+          portal(std::move(groups), answerDelay) {
         portal.moveToThread(&thread);
         thread.start();
         connection.registerVirtualObject(portalPath, &portal);
@@ -211,6 +221,16 @@ private slots:
         portal.change(appearance, QStringLiteral("color-scheme"), 0U);
         QTRY_COMPARE(settings.look().colour, ColourPreference::light);
         QCOMPARE(changed.count(), 3);
+    }
+
+    // Slower than the program waits at start: the program goes on without
+    // the look, and takes it once the portal has answered.
+    void readsAPortalThatAnswersLate() {
+        using namespace std::chrono_literals;
+        const RunningPortal portal({{appearance, setting("color-scheme", 1U)}}, 1500ms);
+        const DesktopSettings settings;
+        QCOMPARE(settings.look(), DesktopLook{});
+        QTRY_COMPARE(settings.look().colour, ColourPreference::dark);
     }
 
     void readsAPortalThatStartsLater() {
