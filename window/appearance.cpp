@@ -107,6 +107,19 @@ void makeGreyedTextReadable(QPalette& palette, double ratio) {
                                 palette.color(QPalette::Active, QPalette::Text), ratio));
 }
 
+// Selected text kept readable on the selection: the selection's colour is
+// taken as far towards the opposite of its text as it must go. The styles'
+// own blues under white text reach less than 4:1.
+void makeSelectedTextReadable(QPalette& palette, double ratio) {
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+        const QColor text = palette.color(group, QPalette::HighlightedText);
+        const QColor strongest = relativeLuminance(text) > 0.5 ? Qt::black : Qt::white;
+        palette.setColor(
+            group, QPalette::Highlight,
+            readableOn(text, palette.color(group, QPalette::Highlight), strongest, ratio));
+    }
+}
+
 // What the program had before it changed anything.
 struct QtDefaults {
     QPalette palette;
@@ -126,8 +139,10 @@ void applyAppearance(const Appearance& appearance) {
     QPalette palette = appearance.highContrast ? highContrastPalette(dark)
                        : dark                  ? darkPalette()
                                                : defaults.palette;
-    makeGreyedTextReadable(
-        palette, (appearance.highContrast ? highContrastText : textContrast) + textContrastMargin);
+    const double readable =
+        (appearance.highContrast ? highContrastText : textContrast) + textContrastMargin;
+    makeGreyedTextReadable(palette, readable);
+    makeSelectedTextReadable(palette, readable);
 
     // The style first: setting one hands widgets its own palette.
     if (appearance == Appearance{}) {

@@ -7,7 +7,8 @@
 //
 // In every scheme the result box's greyed text reaches 4.5:1 against its
 // background (7:1 in high contrast): Qt's greyed text reaches 2:1 or less,
-// and that box holds the program's one output.
+// and that box holds the program's one output. Selected text reaches the
+// same against the selection.
 //
 // It reads nothing from the desktop: the caller says what the desktop asks.
 #pragma once

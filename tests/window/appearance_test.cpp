@@ -2,7 +2,7 @@
 // The window as the desktop asks to see it: its colours in each scheme, and
 // its size at larger text, read from what it draws. Every text stands out
 // from its background at 4.5:1 or more (7:1 in high contrast), the greyed
-// sum included; the edges of the boxes and buttons at 3:1 wherever the
+// sum and selected text included; the edges of the boxes and buttons at 3:1 wherever the
 // desktop has asked for a scheme; and a new text size lays the window out
 // again, at once, keeping what the user typed.
 
@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QtMath>
 
 #include "tests/window/adder_window_testing.h"
 #include "tests/window/appearance_testing.h"
@@ -52,6 +53,19 @@ QImage pictureOfSum(AdderWindow& window) {
         return {};
     }
     return window.grab().toImage();
+}
+
+// The bounds of the pixels of area painted in colour.
+QRect paintedIn(const QImage& picture, const QRect& area, const QColor& colour) {
+    QRect painted;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            if (picture.pixelColor(x, y) == colour) {
+                painted |= QRect(x, y, 1, 1);
+            }
+        }
+    }
+    return painted;
 }
 
 QString describe(const char* name, double ratio, double wanted) {
@@ -98,6 +112,39 @@ private slots:
                 textContrast(picture, inPicture(*control<QLabel>(window, name), picture));
             QVERIFY2(ratio >= wanted, qPrintable(describe(name, ratio, wanted)));
         }
+    }
+
+    void selectedTextCanBeRead_data() { quanvel::testing::addSchemeRows(true); }
+
+    // Shift+Tab back into a box selects its whole text, as a user going
+    // back to correct an operand meets it.
+    void selectedTextCanBeRead() {
+        QFETCH(Appearance, appearance);
+        quanvel::window::applyAppearance(appearance);
+        AdderWindow window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        auto* txtOp1 = control<QLineEdit>(window, "txtOp1");
+        QTest::keyClicks(txtOp1, QStringLiteral("-32768"));
+        QTest::keyClick(txtOp1, Qt::Key_Tab);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+        QCOMPARE(QApplication::focusWidget(), txtOp1);
+        QCOMPARE(txtOp1->selectedText(), QStringLiteral("-32768"));
+
+        const QImage picture = window.grab().toImage();
+        // Inside the box's edge, which high contrast draws in the
+        // selection's colour.
+        const int edge = qCeil(3 * picture.devicePixelRatio());
+        const QRect selection =
+            paintedIn(picture, inPicture(*txtOp1, picture).adjusted(edge, edge, -edge, -edge),
+                      txtOp1->palette().color(QPalette::Active, QPalette::Highlight));
+        QVERIFY2(selection.width() > 8, "no selection is drawn");
+        // Less the text cursor, drawn at the selection's end.
+        const QRect inside = selection.adjusted(0, 0, -edge, 0);
+        const double wanted = appearance.highContrast ? quanvel::window::highContrastText
+                                                      : quanvel::window::textContrast;
+        const double ratio = textContrast(picture, inside);
+        QVERIFY2(ratio >= wanted, qPrintable(describe("the selected text", ratio, wanted)));
     }
 
     void edgesStandOutWhereTheDesktopAsks_data() { quanvel::testing::addSchemeRows(false); }
