@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPalette>
+#include <QPixmapCache>
 #include <QProxyStyle>
 #include <QStyleOption>
 
@@ -143,6 +144,11 @@ void applyAppearance(const Appearance& appearance) {
         (appearance.highContrast ? highContrastText : textContrast) + textContrastMargin;
     makeGreyedTextReadable(palette, readable);
     makeSelectedTextReadable(palette, readable);
+
+    // Styles cache what they draw under keys that hold the palette's, so
+    // every new palette would add to the cache (about 7 KB a change, up to
+    // its 10 MB limit); what was drawn in the old colours is no use now.
+    QPixmapCache::clear();
 
     // The style first: setting one hands widgets its own palette.
     if (appearance == Appearance{}) {
