@@ -8,6 +8,7 @@
 #include "platform/compositor_frames.h"
 #include "platform/display_connection.h"
 #include "platform/drawn_frames.h"
+#include "platform/gtk_accessibility.h"
 #include "platform/modal_keyboard.h"
 #include "platform/wayland_settle.h"
 #include "platform/window_system_hooks.h"
@@ -16,6 +17,7 @@ namespace quanvel::platform {
 
 DisplaySession::DisplaySession() {
     framesMissingOnWayland = leaveFramesToCompositorOrProgram();
+    keepGtkOffTheAccessibilityBus();
     holdQtMessages();
 }
 
