@@ -10,6 +10,7 @@
 #include <QDBusServiceWatcher>
 #include <QDBusVariant>
 #include <QGuiApplication>
+#include <QRgb>
 #include <QScreen>
 #include <QSet>
 #include <QStringList>
@@ -25,6 +26,10 @@ const QString appearance = QStringLiteral("org.freedesktop.appearance");
 const QString gnomeInterface = QStringLiteral("org.gnome.desktop.interface");
 const QString gnomeAccessibility = QStringLiteral("org.gnome.desktop.a11y.interface");
 const QString gnomeWindows = QStringLiteral("org.gnome.desktop.wm.preferences");
+// KDE's back end also hands out kdeglobals, group by group.
+const QString kdeGeneral = QStringLiteral("org.kde.kdeglobals.General");
+const QString kdeWindowColours = QStringLiteral("org.kde.kdeglobals.Colors:Window");
+const QString kdeWindowBackground = QStringLiteral("BackgroundNormal");
 
 // The longest the first read may hold the window back; a portal that has
 // not answered by then is read again in the background.
@@ -55,6 +60,25 @@ double scaleFromDisplayServer() {
     return platformScreen.logicalDpi().first / platformScreen.logicalBaseDpi().first;
 }
 
+// Whether KDE's window colour ("r,g,b") is a dark one, by the rule KDE's
+// portal back end and plasma-integration apply: qGray below 192.
+std::optional<bool> isDarkKdeColour(const QVariant& colour) {
+    const QStringList channels = colour.toString().split(u',');
+    if (channels.size() != 3) {
+        return std::nullopt;
+    }
+    int rgb[3] = {};
+    for (int channel = 0; channel < 3; ++channel) {
+        bool number = false;
+        rgb[channel] = channels[channel].trimmed().toInt(&number);
+        if (!number) {
+            return std::nullopt;
+        }
+    }
+    constexpr int darkBelow = 192;
+    return qGray(rgb[0], rgb[1], rgb[2]) < darkBelow;
+}
+
 }  // namespace
 
 DesktopSettings::DesktopSettings(QObject* parent) : QObject(parent) {
@@ -76,7 +100,8 @@ DesktopSettings::DesktopSettings(QObject* parent) : QObject(parent) {
 void DesktopSettings::readAll(bool waitForAnswer) {
     QDBusMessage call = QDBusMessage::createMethodCall(portalService, portalPath, settingsInterface,
                                                        QStringLiteral("ReadAll"));
-    call << QStringList{appearance, gnomeInterface, gnomeAccessibility, gnomeWindows};
+    call << QStringList{appearance, gnomeInterface, gnomeAccessibility, gnomeWindows,
+                        kdeWindowColours};
     // Never start a portal that is not running.
     call.setAutoStartService(false);
     QDBusConnection bus = QDBusConnection::sessionBus();
@@ -136,8 +161,36 @@ void DesktopSettings::settingChanged(const QDBusMessage& change) {
     if (arguments.size() != 3) {
         return;
     }
-    values.insert(keyOf(arguments[0].toString(), arguments[1].toString()), unwrapped(arguments[2]));
+    const QString group = arguments[0].toString();
+    const QString key = arguments[1].toString();
+    values.insert(keyOf(group, key), unwrapped(arguments[2]));
+    if (group == kdeGeneral && key == QLatin1String("ColorScheme")) {
+        readKdeWindowColour();
+    }
     update();
+}
+
+// KDE's back end says a new scheme's name alone, having read kdeglobals
+// again: its window colour is asked for. Debian 12's back end (5.27) takes
+// org.freedesktop.appearance's color-scheme from its own Qt 5 palette,
+// which follows kdeglobals only where plasma-integration is installed:
+// without it the back end still said dark after Breeze Light was applied.
+void DesktopSettings::readKdeWindowColour() {
+    QDBusMessage call = QDBusMessage::createMethodCall(portalService, portalPath, settingsInterface,
+                                                       QStringLiteral("Read"));
+    call << kdeWindowColours << kdeWindowBackground;
+    call.setAutoStartService(false);
+    auto* answer = new QDBusPendingCallWatcher(QDBusConnection::sessionBus().asyncCall(call), this);
+    connect(answer, &QDBusPendingCallWatcher::finished, this,
+            [this](QDBusPendingCallWatcher* finished) {
+                finished->deleteLater();
+                const QDBusMessage reply = finished->reply();
+                if (reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty()) {
+                    values.insert(keyOf(kdeWindowColours, kdeWindowBackground),
+                                  unwrapped(reply.arguments().constFirst()));
+                    update();
+                }
+            });
 }
 
 std::optional<std::string> DesktopSettings::buttonLayout() const {
@@ -153,7 +206,13 @@ void DesktopSettings::update() {
     bool known = false;
     const uint scheme =
         values.value(keyOf(appearance, QStringLiteral("color-scheme"))).toUInt(&known);
-    if (known && scheme == 1) {
+    // Where KDE's back end gives kdeglobals' window colour, that decides:
+    // the back end's own color-scheme may lag behind it (readKdeWindowColour).
+    const std::optional<bool> kdeDark =
+        isDarkKdeColour(values.value(keyOf(kdeWindowColours, kdeWindowBackground)));
+    if (kdeDark.has_value()) {
+        look.colour = *kdeDark ? ColourPreference::dark : ColourPreference::light;
+    } else if (known && scheme == 1) {
         look.colour = ColourPreference::dark;
     } else if (!values.isEmpty()) {
         // A desktop whose portal answers has a scheme: light, where it

@@ -58,6 +58,7 @@ private slots:
 
 private:
     void readAll(bool waitForAnswer);
+    void readKdeWindowColour();
     void takeAnswer(const QDBusMessage& answer);
     void update();
 

@@ -2,6 +2,8 @@
 #include "window/appearance.h"
 
 #include <QApplication>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPalette>
@@ -14,20 +16,32 @@
 namespace quanvel::window {
 namespace {
 
+// The edge's colour on a palette: the high-contrast ink, or the palette's
+// dark shade moved towards the window's text until it reaches 3:1 against
+// the window.
+QColor edgeOn(const QPalette& palette, bool highContrast) {
+    const QColor window = palette.color(QPalette::Active, QPalette::Window);
+    const QColor ink = palette.color(QPalette::Active, QPalette::WindowText);
+    return highContrast ? ink
+                        : readableOn(window, palette.color(QPalette::Active, QPalette::Dark), ink,
+                                     edgeContrast + 0.3);
+}
+
 // Draws a plain edge around every text box and push button, over the
 // style's own, in one colour that the palette does not have: styles derive
 // their edges from the window's colour, too faintly to see on a dark or a
-// high-contrast palette.
+// high-contrast palette. The colour comes from the palette it draws with,
+// so that it follows a palette that the platform theme changes.
 class EdgedStyle final : public QProxyStyle {
 public:
-    EdgedStyle(const QString& baseStyle, QColor edge, int width)
-        : QProxyStyle(baseStyle), edge(edge), width(width) {}
+    EdgedStyle(const QString& baseStyle, bool highContrast)
+        : QProxyStyle(baseStyle), highContrast(highContrast) {}
 
     void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
                        const QWidget* widget) const override {
         QProxyStyle::drawPrimitive(element, option, painter, widget);
         if (element == PE_PanelLineEdit && qobject_cast<const QLineEdit*>(widget) != nullptr) {
-            drawEdge(option->rect, *painter);
+            drawEdge(*option, *painter);
         }
     }
 
@@ -37,23 +51,26 @@ public:
                      const QWidget* widget) const override {
         QProxyStyle::drawControl(element, option, painter, widget);
         if (element == CE_PushButtonBevel) {
-            drawEdge(option->rect, *painter);
+            drawEdge(*option, *painter);
         }
     }
 
+    [[nodiscard]] bool forHighContrast() const { return highContrast; }
+
 private:
-    void drawEdge(const QRect& rect, QPainter& painter) const {
+    void drawEdge(const QStyleOption& option, QPainter& painter) const {
+        const int width = highContrast ? 2 : 1;
         painter.save();
         painter.setRenderHint(QPainter::Antialiasing, false);
         painter.setBrush(Qt::NoBrush);
-        painter.setPen(QPen(edge, width, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+        painter.setPen(QPen(edgeOn(option.palette, highContrast), width, Qt::SolidLine,
+                            Qt::SquareCap, Qt::MiterJoin));
         const qreal half = width / 2.0;
-        painter.drawRect(QRectF(rect).adjusted(half, half, -half, -half));
+        painter.drawRect(QRectF(option.rect).adjusted(half, half, -half, -half));
         painter.restore();
     }
 
-    QColor edge;
-    int width;
+    bool highContrast;
 };
 
 QPalette darkPalette() {
@@ -121,25 +138,35 @@ void makeSelectedTextReadable(QPalette& palette, double ratio) {
     }
 }
 
-// What the program had before it changed anything.
-struct QtDefaults {
-    QPalette palette;
-    QString style;
-};
-
-QtDefaults& qtDefaults() {
-    static QtDefaults defaults{QApplication::palette(), QApplication::style()->name()};
-    return defaults;
+// The platform theme's palette as it is now, which the program's own
+// adjustments start from: a theme may change it while the program runs
+// (Qt's KDE theme reads Plasma's colours again when the scheme changes), so
+// no copy taken at start will do. An application palette that sets no
+// colour is the theme's.
+QPalette themePalette() {
+    QApplication::setPalette(QPalette());
+    return QApplication::palette();
 }
 
-}  // namespace
+// What the program has asked for, and the style it started with.
+struct AppearanceState {
+    Appearance asked;
+    QString qtStyle;
+    bool applying = false;
+};
 
-void applyAppearance(const Appearance& appearance) {
-    const QtDefaults& defaults = qtDefaults();
+AppearanceState& state() {
+    static AppearanceState given{{}, QApplication::style()->name()};
+    return given;
+}
+
+void apply(AppearanceState& given) {
+    given.applying = true;
+    const Appearance& appearance = given.asked;
     const bool dark = appearance.scheme == ColourScheme::dark;
     QPalette palette = appearance.highContrast ? highContrastPalette(dark)
                        : dark                  ? darkPalette()
-                                               : defaults.palette;
+                                               : themePalette();
     const double readable =
         (appearance.highContrast ? highContrastText : textContrast) + textContrastMargin;
     makeGreyedTextReadable(palette, readable);
@@ -151,22 +178,50 @@ void applyAppearance(const Appearance& appearance) {
     QPixmapCache::clear();
 
     // The style first: setting one hands widgets its own palette.
+    const auto* edged = dynamic_cast<const EdgedStyle*>(QApplication::style());
     if (appearance == Appearance{}) {
-        if (QApplication::style()->name() != defaults.style ||
+        if (QApplication::style()->name() != given.qtStyle ||
             qobject_cast<QProxyStyle*>(QApplication::style()) != nullptr) {
-            QApplication::setStyle(defaults.style);
+            QApplication::setStyle(given.qtStyle);
         }
-    } else {
-        const QColor window = palette.color(QPalette::Window);
-        const QColor ink = palette.color(QPalette::WindowText);
-        const QColor edge =
-            appearance.highContrast
-                ? ink
-                : readableOn(window, palette.color(QPalette::Dark), ink, edgeContrast + 0.3);
-        QApplication::setStyle(
-            new EdgedStyle(defaults.style, edge, appearance.highContrast ? 2 : 1));
+    } else if (edged == nullptr || edged->forHighContrast() != appearance.highContrast) {
+        QApplication::setStyle(new EdgedStyle(given.qtStyle, appearance.highContrast));
     }
     QApplication::setPalette(palette);
+    given.applying = false;
+}
+
+// Applies the program's look again whenever the application's palette
+// changes other than through it: Qt resolves the colours the program left
+// to the theme against the theme's new palette, but keeps the greyed text
+// it made readable on the old one (2.3:1 after Breeze Light turned Breeze
+// Dark under Qt 6.4's KDE theme).
+class ThemeFollower final : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == QCoreApplication::instance() &&
+            event->type() == QEvent::ApplicationPaletteChange && !state().applying) {
+            apply(state());
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+}  // namespace
+
+void applyAppearance(const Appearance& appearance) {
+    static const bool following = [] {
+        QCoreApplication::instance()->installEventFilter(
+            new ThemeFollower(QCoreApplication::instance()));
+        return true;
+    }();
+    Q_UNUSED(following);
+    AppearanceState& given = state();
+    given.asked = appearance;
+    apply(given);
 }
 
 }  // namespace quanvel::window

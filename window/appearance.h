@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
-// The program's colours, as the desktop asks for them: the palette Qt gave
-// it where the desktop says nothing, a dark palette, and a high-contrast one
-// (black and white, with strong edges), for the whole application, so that
-// the prompts and the drawn title bar follow. Wherever the desktop has said
+// The program's colours, as the desktop asks for them: the palette Qt's
+// platform theme gives where the desktop says nothing or asks for light (as
+// the theme has it now, not as it was at start), a dark palette, and a
+// high-contrast one (black and white, with strong edges), for the whole
+// application, so that the prompts and the drawn title bar follow. Wherever the desktop has said
 // something, the edges of the boxes and buttons reach 3:1 against the window.
 //
 // In every scheme the result box's greyed text reaches 4.5:1 against its
@@ -26,9 +27,11 @@ struct Appearance {
     friend bool operator==(const Appearance&, const Appearance&) = default;
 };
 
-// Gives the application the palette and the edges of appearance. The first
-// call keeps Qt's own palette and style, to which an unspecified appearance
-// returns.
+// Gives the application the palette and the edges of appearance, and gives
+// them again whenever the platform theme changes the application's palette
+// (a desktop's scheme changed while the program runs). The first call keeps
+// Qt's own style, to which an unspecified appearance returns; its palette is
+// the platform theme's as it is at each call.
 void applyAppearance(const Appearance& appearance);
 
 }  // namespace quanvel::window

@@ -10,8 +10,9 @@ ends that the desktop's row in desktops.py names:
   org.gnome.desktop.a11y.interface high-contrast), read by the portal's GTK
   back end on X11, by GNOME's and GTK's together on mutter, as GNOME runs
   them;
-- KWin: KDE's colour scheme in kdeglobals, as Plasma writes it, read by
-  KDE's back end.
+- KWin: KDE's colour scheme in kdeglobals, as Plasma writes it, with the
+  signals Plasma's colour settings send, read by KDE's back end and by Qt's
+  KDE theme; at start, and changed while the program runs.
 
 Every row reads the result from the screen: the window's size, the WCAG
 contrast of the sum in its disabled box, and the colours of the window."""
@@ -65,6 +66,11 @@ def scaled(pixels: float, text_scale: float) -> int:
     return math.floor(pixels * 15 * text_scale / 15 + 0.5)
 
 
+def kde_colour_scheme(look: Look) -> str:
+    """The Plasma colour scheme that asks for look."""
+    return "BreezeDark" if look.dark else "BreezeLight"
+
+
 class DesktopLook:
     """The desktop's settings for one row, written as the desktop writes
     them, and the settings portal that hands them out; everything undone
@@ -80,7 +86,7 @@ class DesktopLook:
         if self.kind in KDE:
             if look.high_contrast or look.text_scale != 1:
                 raise ValueError("the KWin rows set KDE's colour scheme alone")
-            self.session.set_kde_colour_scheme("BreezeDark" if look.dark else "BreezeLight")
+            self.session.set_kde_colour_scheme(kde_colour_scheme(look))
             self.test.addCleanup(self.session.set_kde_colour_scheme, "BreezeLight")
             return
         for schema, key, value in (
@@ -248,3 +254,32 @@ def look_changes_while_running(test):
     # And back to what it was, with the sum still there.
     desktop.set(Look())
     check_look(test, program, Look(), "changed-back")
+
+
+# (KDE's colour scheme at start, the one Plasma's colour settings change it
+# to while the program runs): the window follows either way, its sum kept
+# readable on the new colours.
+KDE_SCHEME_CHANGES = (
+    (Look(dark=True), Look()),
+    (Look(), Look(dark=True)),
+)
+
+
+def _kde_scheme_change(before: Look, after: Look):
+    def row(test):
+        desktop = DesktopLook(test)
+        desktop.set(before)
+        desktop.start_portal()
+        program = test.start()
+        sum_12_and_30(program)
+        check_look(test, program, before, f"{kde_colour_scheme(before)}-at-start")
+        desktop.set(after)
+        check_look(test, program, after,
+                   f"{kde_colour_scheme(before)}-changed-to-{kde_colour_scheme(after)}")
+    return row
+
+
+for _before, _after in KDE_SCHEME_CHANGES:
+    case(f"with KDE's colour scheme changed from {kde_colour_scheme(_before)} to "
+         f"{kde_colour_scheme(_after)} while the program runs, the window follows it and its "
+         "sum can be read", on=KDE)(_kde_scheme_change(_before, _after))

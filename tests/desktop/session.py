@@ -91,6 +91,12 @@ _UNSTARTED_SERVICES = (PORTAL,) + tuple(
     f"org.freedesktop.impl.portal.desktop.{name}" for name in PORTAL_BACK_ENDS)
 PORTAL_START_TIMEOUT = 30.0
 KDE_COLOUR_SCHEMES = "/usr/share/color-schemes"
+# KGlobalSettings' change types, as Plasma's settings send them with
+# notifyChange(type, argument): 0 is the palette.
+_KDE_PALETTE_CHANGED = 0
+# KConfig's separator between a group and its subgroup ("[Colors:Header]
+# [Inactive]") in the names its change notice gives.
+_KCONFIG_GROUP_SEPARATOR = "\x1d"
 
 
 def package_version(package: str) -> tuple:
@@ -118,6 +124,39 @@ def _service_command(name: str) -> list:
             if line.startswith("Exec="):
                 return shlex.split(line[len("Exec="):].strip())
     raise RuntimeError(f"{name}.service names no command")
+
+
+def _kconfig_changes(path: str) -> str:
+    """KConfig's change notice (a{saay}: each group, the keys written in
+    it) for the groups and keys of a KDE configuration file, in GVariant's
+    text form."""
+    changes = {}
+    group = None
+    with open(path, encoding="utf-8") as source:
+        for line in source:
+            line = line.strip()
+            if line.startswith("["):
+                group = _KCONFIG_GROUP_SEPARATOR.join(line[1:-1].split("]["))
+                changes.setdefault(group, [])
+            elif "=" in line and group is not None:
+                changes[group].append(line.split("=", 1)[0])
+    return "@a{saay} {%s}" % ", ".join(
+        "%s: [%s]" % (_gvariant_string(group), ", ".join(_gvariant_bytes(key) for key in keys))
+        for group, keys in changes.items() if keys)
+
+
+def _gvariant_string(text: str) -> str:
+    """A string in GVariant's text form: quoted, with the quote, the
+    backslash and control characters escaped."""
+    escaped = "".join(f"\\u{ord(char):04x}" if ord(char) < 0x20 or char in "'\\" else char
+                      for char in text)
+    return f"'{escaped}'"
+
+
+def _gvariant_bytes(text: str) -> str:
+    """Text's UTF-8 bytes as GVariant's byte array, without the nul that
+    its b'' form would add: KConfig's names have none."""
+    return "[%s]" % ", ".join(f"byte 0x{byte:02x}" for byte in text.encode())
 
 
 def _die_with_parent() -> None:
@@ -341,9 +380,26 @@ class DesktopSession:
         """Writes one of Plasma's colour schemes ("BreezeLight", Plasma's
         own default, or "BreezeDark") into the session's kdeglobals, as
         Plasma's colour settings do: its name and its colour groups, which
-        KWin, Qt's KDE theme and KDE's portal back end read."""
-        shutil.copyfile(os.path.join(KDE_COLOUR_SCHEMES, f"{name}.colors"),
-                        os.path.join(self.env["XDG_CONFIG_HOME"], "kdeglobals"))
+        KWin, Qt's KDE theme and KDE's portal back end read. Where the
+        session has a bus, it then says so as they do (plasma-workspace's
+        applyScheme): KConfig's notice of the keys written, then
+        KGlobalSettings' PaletteChanged, on which KDE's portal back end
+        reads kdeglobals again and tells the portal's clients."""
+        scheme = os.path.join(KDE_COLOUR_SCHEMES, f"{name}.colors")
+        shutil.copyfile(scheme, os.path.join(self.env["XDG_CONFIG_HOME"], "kdeglobals"))
+        if "DBUS_SESSION_BUS_ADDRESS" not in self.env:
+            return
+        self._emit_signal("/kdeglobals", "org.kde.kconfig.notify.ConfigChanged",
+                          _kconfig_changes(scheme))
+        self._emit_signal("/KGlobalSettings", "org.kde.KGlobalSettings.notifyChange",
+                          f"{_KDE_PALETTE_CHANGED}", "0")
+
+    def _emit_signal(self, path: str, signal_name: str, *arguments: str) -> None:
+        """Sends a signal on the session bus, to every program listening,
+        each argument in GVariant's text form."""
+        subprocess.run(["gdbus", "emit", "--session", "--object-path", path,
+                        "--signal", signal_name, *arguments],
+                       env=self.env, capture_output=True, check=True, timeout=30)
 
     def gsettings(self, *arguments: str) -> str:
         """Runs gsettings in the session, as the desktop's settings panel

@@ -14,11 +14,14 @@
 #include <QDBusServiceWatcher>
 #include <QDBusVariant>
 #include <QDBusVirtualObject>
+#include <QMutex>
+#include <QMutexLocker>
 #include <QSignalSpy>
 #include <QTest>
 #include <QThread>
 #include <QTimer>
 #include <chrono>
+#include <tuple>
 #include <utility>
 
 #include "platform/desktop_settings.h"
@@ -36,7 +39,8 @@ const QString settingsInterface = QStringLiteral("org.freedesktop.portal.Setting
 using Groups = QList<std::pair<QString, QVariantMap>>;
 
 // Answers ReadAll with the groups in their order, repeats and all, as
-// xdg-desktop-portal does with one group for each back end that has it.
+// xdg-desktop-portal does with one group for each back end that has it, and
+// Read with the first answer, in the variant that the portal wraps it in.
 class StandInPortal final : public QDBusVirtualObject {
 public:
     explicit StandInPortal(Groups groups, std::chrono::milliseconds answerDelay)
@@ -44,9 +48,31 @@ public:
 
     QString introspect(const QString& /*path*/) const override { return {}; }
 
+    // A setting changed, as the portal's next Read will give it.
+    void set(const QString& group, const QString& key, const QVariant& value) {
+        const QMutexLocker locked(&guard);
+        groups.prepend({group, {{key, value}}});
+    }
+
     bool handleMessage(const QDBusMessage& message, const QDBusConnection& connection) override {
-        if (message.interface() != settingsInterface ||
-            message.member() != QLatin1String("ReadAll")) {
+        if (message.interface() != settingsInterface) {
+            return false;
+        }
+        const QMutexLocker locked(&guard);
+        if (message.member() == QLatin1String("Read") && message.arguments().size() == 2) {
+            const QString group = message.arguments()[0].toString();
+            const QString key = message.arguments()[1].toString();
+            for (const auto& [name, settings] : groups) {
+                if (name == group && settings.contains(key)) {
+                    connection.send(message.createReply(QVariant::fromValue(
+                        QDBusVariant(QVariant::fromValue(QDBusVariant(settings.value(key)))))));
+                    return true;
+                }
+            }
+            connection.send(message.createErrorReply(QDBusError::UnknownProperty, key));
+            return true;
+        }
+        if (message.member() != QLatin1String("ReadAll")) {
             return false;
         }
         QDBusArgument answer;
@@ -66,6 +92,7 @@ public:
     }
 
 private:
+    QMutex guard;
     Groups groups;
     std::chrono::milliseconds answerDelay;
 };
@@ -123,7 +150,13 @@ public:
     RunningPortal(const RunningPortal&) = delete;
     RunningPortal& operator=(const RunningPortal&) = delete;
 
+    // Changed without a word, as a back end's setting that it reads afresh.
+    void set(const QString& group, const QString& key, const QVariant& value) {
+        portal.set(group, key, value);
+    }
+
     void change(const QString& group, const QString& key, const QVariant& value) {
+        portal.set(group, key, value);
         QDBusMessage signal = QDBusMessage::createSignal(portalPath, settingsInterface,
                                                          QStringLiteral("SettingChanged"));
         signal << group << key << QVariant::fromValue(QDBusVariant(value));
@@ -143,6 +176,8 @@ QVariantMap setting(const char* key, const QVariant& value) {
 const QString appearance = QStringLiteral("org.freedesktop.appearance");
 const QString gnomeInterface = QStringLiteral("org.gnome.desktop.interface");
 const QString gnomeAccessibility = QStringLiteral("org.gnome.desktop.a11y.interface");
+const QString kdeGeneral = QStringLiteral("org.kde.kdeglobals.General");
+const QString kdeWindowColours = QStringLiteral("org.kde.kdeglobals.Colors:Window");
 
 }  // namespace
 
@@ -187,6 +222,17 @@ private slots:
         QTest::newRow("GNOME's text scaling")
             << Groups{{gnomeInterface, setting("text-scaling-factor", 1.5)}}
             << DesktopLook{.colour = ColourPreference::light, .textScale = 1.5};
+        // Breeze Dark's window and Breeze Light's: kdeglobals decides where
+        // KDE's back end gives it, as it lags behind no change.
+        QTest::newRow("KDE's dark window")
+            << Groups{{appearance, setting("color-scheme", 2U)},
+                      {kdeWindowColours, setting("BackgroundNormal", QStringLiteral("49,54,59"))}}
+            << DesktopLook{.colour = ColourPreference::dark};
+        QTest::newRow("KDE's light window")
+            << Groups{{appearance, setting("color-scheme", 1U)},
+                      {kdeWindowColours,
+                       setting("BackgroundNormal", QStringLiteral("239,240,241"))}}
+            << light;
         QTest::newRow("a value wrapped twice")
             << Groups{{appearance, setting("color-scheme", QVariant::fromValue(QDBusVariant(1U)))}}
             << DesktopLook{.colour = ColourPreference::dark};
@@ -231,6 +277,24 @@ private slots:
         const DesktopSettings settings;
         QCOMPARE(settings.look(), DesktopLook{});
         QTRY_COMPARE(settings.look().colour, ColourPreference::dark);
+    }
+
+    // KDE's back end names the new scheme, and gives its window colour when
+    // asked, while its own color-scheme stays as it was.
+    void followsKdeSchemeChanges() {
+        RunningPortal portal(
+            {{appearance, setting("color-scheme", 1U)},
+             {kdeWindowColours, setting("BackgroundNormal", QStringLiteral("49,54,59"))}});
+        DesktopSettings settings;
+        QCOMPARE(settings.look().colour, ColourPreference::dark);
+        for (const auto& [scheme, window, colour] :
+             {std::tuple{"BreezeLight", "239,240,241", ColourPreference::light},
+              std::tuple{"BreezeDark", "49,54,59", ColourPreference::dark}}) {
+            portal.set(kdeWindowColours, QStringLiteral("BackgroundNormal"),
+                       QString::fromLatin1(window));
+            portal.change(kdeGeneral, QStringLiteral("ColorScheme"), QString::fromLatin1(scheme));
+            QTRY_COMPARE(settings.look().colour, colour);
+        }
     }
 
     void readsAPortalThatStartsLater() {
