@@ -20,6 +20,14 @@ def _descendants(accessible):
         yield from _descendants(child)
 
 
+def applications_of(pid: int) -> list:
+    """(name, toolkit, how many children) of every application that the
+    accessibility registry lists for one process, in the registry's order."""
+    return [(application.name, application.get_toolkit_name(), application.childCount)
+            for application in pyatspi.Registry.getDesktop(0)
+            if application is not None and application.get_process_id() == pid]
+
+
 class Application:
     """One running program as the accessibility registry lists it."""
 

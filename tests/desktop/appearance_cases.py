@@ -28,10 +28,10 @@ from .screenshot import is_dark
 from .waiting import wait_until
 
 # The desktops whose look is set through GSettings, which GTK's portal back
-# end reads, and those whose look is KDE's colour scheme (their portal back
-# ends in desktops.py).
-GNOME_LIKE = desktops.names(lambda desktop: "gtk" in desktop.portal_back_ends)
-KDE = desktops.names(lambda desktop: "kde" in desktop.portal_back_ends)
+# end reads, and those whose look is KDE's colour scheme (desktops.py's
+# look_written_to).
+GNOME_LIKE = desktops.names(lambda desktop: desktop.look_written_to == "gsettings")
+KDE = desktops.names(lambda desktop: desktop.look_written_to == "kdeglobals")
 # WCAG 2's least contrast for text (AA), and in high contrast (AAA); and for
 # the edges of controls (non-text contrast).
 TEXT_CONTRAST, HIGH_TEXT_CONTRAST, EDGE_CONTRAST = 4.5, 7.0, 3.0
@@ -234,7 +234,10 @@ def no_portal(test):
     program = test.start()
     sum_12_and_30(program)
     check_look(test, program, Look(), "no-portal", portal=False)
-    if program.display.kind not in KDE:  # where Qt's KDE theme reads Plasma's colours
+    # Qt's own colours, where no platform theme gives the desktop's: Qt's KDE
+    # theme reads Plasma's, and the GTK theme Adwaita's from Qt 6.5 on.
+    desktop = program.display.desktop
+    if program.display.kind not in KDE and not desktop.loads_platform_theme():
         image = program.window.screenshot()
         test.assertEqual(image.background(0, 0, *image.size), FUSION_WINDOW)
 

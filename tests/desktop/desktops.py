@@ -22,33 +22,61 @@ import enum
 import functools
 import importlib
 import os
-import subprocess
 import sys
 from dataclasses import dataclass
 
-# The releases as the scripts know them: one table, read by one script.
-_RELEASE_SCRIPT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..",
-                               "scripts", "debian-release")
+_SCRIPTS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts")
 
 
-def _debian_release(*arguments: str) -> tuple:
-    answer = subprocess.run([_RELEASE_SCRIPT, *arguments], capture_output=True, text=True)
-    if answer.returncode != 0:
-        raise SystemExit(answer.stderr.strip())
-    return tuple(answer.stdout.split())
+def _table_rows(name: str):
+    """The rows of one of scripts/' tables, as lists of fields, comments and
+    blank lines left out."""
+    with open(os.path.join(_SCRIPTS, name), encoding="utf-8") as table:
+        return [line.split() for line in table if line.strip() and not line.lstrip().startswith("#")]
 
 
 @functools.cache
 def all_releases() -> tuple:
-    """The project's releases, oldest first (scripts/debian-releases.txt)."""
-    return _debian_release("--all")
+    """The project's releases, oldest first (scripts/debian-releases.txt, the
+    names that scripts/debian-release reads from it)."""
+    return tuple(fields[0] for fields in _table_rows("debian-releases.txt"))
 
 
 @functools.cache
 def this_release() -> str:
     """This machine's release as the scripts name it: VERSION_ID, or
     VERSION_CODENAME where the release has no number yet (testing)."""
-    return _debian_release()[0]
+    release = {}
+    with open("/etc/os-release", encoding="utf-8") as os_release:
+        for line in os_release:
+            key, _, value = line.strip().partition("=")
+            release[key] = value.strip('"')
+    name = release.get("VERSION_ID") or release.get("VERSION_CODENAME", "")
+    if name not in all_releases():
+        raise SystemExit(f"Debian {name or '(unknown)'} is not supported: the project builds on "
+                         f"Debian {' '.join(all_releases())}.")
+    return name
+
+
+@functools.cache
+def _desktop_packages() -> dict:
+    """The desktop role's packages in scripts/debian-packages.txt, each with
+    the releases that install it (scripts/debian-packages reads the same
+    columns)."""
+    releases = all_releases()
+    packages = {}
+    for fields in _table_rows("debian-packages.txt"):
+        if "desktop" not in fields[1].split(","):
+            continue
+        if len(fields) < 3:
+            packages[fields[0]] = releases
+            continue
+        first = fields[2].rstrip("+")
+        later = fields[2].endswith("+")
+        packages[fields[0]] = tuple(
+            release for index, release in enumerate(releases)
+            if release == first or (later and index > releases.index(first)))
+    return packages
 
 
 @dataclass(frozen=True)
@@ -118,6 +146,31 @@ class Desktop:
     # The settings portal's back ends, as the desktop starts them (the
     # desktop's look, appearance_cases.py); none where it runs no portal.
     portal_back_ends: tuple = ()
+    # How the rows write the desktop's look (appearance_cases.py): "gsettings"
+    # (GNOME's keys through dconf, which the GTK and GNOME back ends read),
+    # "kdeglobals" (Plasma's colour scheme, which KDE's back end reads), or
+    # None where nothing does.
+    look_written_to: str = None
+    # What Debian installs for a Qt program on this desktop beyond the bare
+    # session: packages of scripts/debian-packages.txt's desktop role,
+    # installed with their Recommends; on a release that has none of them
+    # the session is the bare one.
+    installed: tuple = ()
+    # The Qt platform theme plugin that those packages make Qt load there,
+    # as its file's name begins; None where Qt keeps its own.
+    platform_theme: str = None
+    # sway refuses to run as root: as root, the session and the programs in
+    # it run as an unprivileged user.
+    refuses_root: bool = False
+    # The compositor takes a new output scale while it runs (sway, through
+    # its IPC); a nested one is started again instead.
+    scales_while_running: bool = False
+    # The compositor takes Alt+Space for its window menu, so that it never
+    # reaches the program.
+    takes_alt_space: bool = False
+    # A narrow box over its window can be told apart from the window on
+    # screen: KWin draws the box's title bar in the window colour.
+    box_apart_from_window: bool = True
     # Whether the end-to-end table runs on it; else it serves the benchmarks.
     end_to_end: bool = True
     # The releases it runs on; None for every release of the project.
@@ -125,6 +178,18 @@ class Desktop:
 
     def runs_on(self, release: str) -> bool:
         return self.releases is None or release in self.releases
+
+    def installed_on(self, release: str = None) -> tuple:
+        """The packages of installed that release installs (this machine's
+        unless named)."""
+        release = release or this_release()
+        return tuple(package for package in self.installed
+                     if release in _desktop_packages().get(package, ()))
+
+    def loads_platform_theme(self, release: str = None) -> bool:
+        """Whether Qt loads the desktop's platform theme on release: it does
+        where its packages are installed."""
+        return self.platform_theme is not None and bool(self.installed_on(release))
 
     def driver_class(self):
         """The driver's class, imported now: the drivers read the session's
@@ -137,11 +202,6 @@ _NESTED_DESCRIPTION = ("{name} nested in Xvfb {xvfb_display} {width}x{height} at
                        "{scale:g}, Wayland {WAYLAND_DISPLAY} with XWayland {DISPLAY}")
 # The nested compositors are started at whole scales only.
 _WESTON_SCALES = Scales(whole_only=True, why="Weston takes no other scale")
-_MUTTER_SCALES = Scales(
-    whole_only=True,
-    why="mutter takes a fractional one only with scale-monitor-framebuffer, with which "
-        "its nested output shows everything at its logical size, so that the program's "
-        "own pixels never reach the screen to be checked")
 _KWIN_SCALES = Scales(
     whole_only=True,
     why="untried at a fractional one: the nested rows were made with mutter and Weston, "
@@ -151,15 +211,18 @@ ROWS = (
     # An Xvfb server (96 dpi) and no window manager.
     Desktop("x11", start="_start_x11", window_system="x11", driver="x11_driver.X11Display",
             description="X11: Xvfb {DISPLAY} {width}x{height} at 96 dpi",
-            close=Close.WM_DELETE_WINDOW, portal_back_ends=("gtk",)),
+            close=Close.WM_DELETE_WINDOW, portal_back_ends=("gtk",),
+            look_written_to="gsettings"),
     # sway headless, its one output drawn in memory with pixman, and wayvnc,
     # whose virtual pointer is the only pointer a headless seat has.
     Desktop("wayland", start="_start_wayland", window_system="wayland",
             driver="wayland_driver.WaylandDisplay",
             description="Wayland: sway headless {WAYLAND_DISPLAY}, {output} {width}x{height} "
                         "at scale {scale:g}, wayvnc pointer",
-            close=Close.SWAY_KILL),
-    # GNOME's compositor. It honours the box's modal mark (gtk_shell1's, from
+            close=Close.SWAY_KILL, refuses_root=True, scales_while_running=True),
+    # GNOME's compositor, with what GNOME installs for a Qt program: Qt's GTK
+    # platform theme (Adwaita's palette from Qt 6.5 on), Cantarell, GNOME's
+    # settings daemon. It honours the box's modal mark (gtk_shell1's, from
     # the program under Qt 6.4; xdg_dialog_v1's, from Qt 6.8 itself), as on
     # GNOME every modal dialog's parent is out of reach. _start_mutter picks
     # how to run it from what the installed mutter offers: nested in the
@@ -167,26 +230,31 @@ ROWS = (
     # devkit's viewer (49 and later: mutter_devkit.py), whose window works as
     # the nested output does.
     Desktop("mutter", start="_start_mutter", window_system="wayland",
-            driver="nested_driver.NestedDisplay", description=_NESTED_DESCRIPTION,
-            program_draws_frame=True, scales=_MUTTER_SCALES, close=Close.ALT_F4, nested=True,
-            modal_box_holds_pointer=True, portal_back_ends=("gnome", "gtk"),
-            releases=("12", "13")),
-    Desktop("mutter", start="_start_mutter", window_system="wayland",
             driver="nested_driver.NestedDisplay",
-            description="mutter headless, shown by its devkit's viewer in Xvfb {xvfb_display} "
-                        "at scale {scale:g}, Wayland {WAYLAND_DISPLAY} with XWayland {DISPLAY}",
+            description="mutter {shown_in} Xvfb {xvfb_display} {width}x{height} at scale "
+                        "{scale:g}, Wayland {WAYLAND_DISPLAY} with XWayland {DISPLAY}",
             program_draws_frame=True,
-            scales=Scales(whole_only=True,
-                          why="untried at a fractional one: its monitor is the viewer's "
-                              "picture, in device pixels, and the rows were made for whole "
-                              "scales"),
+            scales=Scales(
+                whole_only=True,
+                why="nested, mutter takes a fractional one only with "
+                    "scale-monitor-framebuffer, with which its nested output shows everything "
+                    "at its logical size, so that the program's own pixels never reach the "
+                    "screen to be checked; shown by its devkit, its monitor is the viewer's "
+                    "picture, in device pixels, and the rows were made for whole scales"),
             close=Close.ALT_F4, nested=True, modal_box_holds_pointer=True,
-            portal_back_ends=("gnome", "gtk"), releases=("forky",)),
-    # KDE's compositor, with Plasma's colours and its Breeze frames.
+            portal_back_ends=("gnome", "gtk"), look_written_to="gsettings",
+            installed=("qt6-gtk-platformtheme", "fonts-cantarell", "gnome-settings-daemon"),
+            platform_theme="libqgtk3", takes_alt_space=True),
+    # KDE's compositor, with Plasma's colours and its Breeze frames, and what
+    # Plasma installs for a Qt program: its Qt platform theme and Breeze
+    # (Qt 6 builds from Debian 13 on).
     Desktop("kwin", start="_start_kwin", window_system="wayland",
             driver="nested_driver.NestedDisplay", description=_NESTED_DESCRIPTION,
             scales=_KWIN_SCALES, close=Close.KWIN_SCRIPT, nested=True,
-            portal_back_ends=("kde",)),
+            portal_back_ends=("kde",), look_written_to="kdeglobals",
+            installed=("plasma-integration", "breeze"),
+            platform_theme="KDEPlasmaPlatformTheme6", takes_alt_space=True,
+            box_apart_from_window=False),
     # Weston, with no panel, screen lock nor on-screen keyboard.
     Desktop("weston", start="_start_weston", window_system="wayland",
             driver="nested_driver.NestedDisplay", description=_NESTED_DESCRIPTION,
@@ -214,12 +282,22 @@ def _check_rows() -> None:
         if desktop.releases is not None and not set(desktop.releases) <= releases:
             problems.append(f"releases {sorted(set(desktop.releases) - releases)} that "
                             "scripts/debian-releases.txt does not list")
+        if desktop.look_written_to not in (None, "gsettings", "kdeglobals"):
+            problems.append(f"its look written to {desktop.look_written_to!r}")
+        unlisted = set(desktop.installed) - set(_desktop_packages())
+        if unlisted:
+            problems.append(f"installed packages {sorted(unlisted)} that "
+                            "scripts/debian-packages.txt's desktop role does not list")
         if problems:
             raise ValueError(f"desktops.py's row {desktop.name!r} has {'; '.join(problems)}")
+    every = {desktop.name for desktop in ROWS}
     for release in releases:
         named = [desktop.name for desktop in ROWS if desktop.runs_on(release)]
         if len(named) != len(set(named)):
             raise ValueError(f"desktops.py has two rows of one name for Debian {release}")
+        if set(named) != every:
+            raise ValueError(f"desktops.py has no row of {sorted(every - set(named))} "
+                             f"for Debian {release}")
 
 
 _check_rows()

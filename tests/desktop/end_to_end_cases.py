@@ -27,8 +27,9 @@ from dataclasses import dataclass
 import pyatspi
 
 from . import desktops
-from .accessibility_tree import (Application, drawn_title_bar_parts, extents_in_window,
-                                 frame_buttons, role_name, state_names, text_of)
+from .accessibility_tree import (Application, applications_of, drawn_title_bar_parts,
+                                 extents_in_window, frame_buttons, role_name, state_names,
+                                 text_of)
 from .desktops import Close
 from .session import stop_child
 from .waiting import wait_until
@@ -289,6 +290,24 @@ def x11_wm_name_and_icon(test):
     wait_until(lambda: (64, 64) in program.window.icon_sizes(), what="the window's icon")
 
 
+# The desktop as Debian installs it: GNOME's Qt platform theme initialises
+# GTK, whose own accessibility bridge would list the process a second time,
+# empty, before Qt's.
+@case("the program is one application on the accessibility bus, Qt's")
+def one_accessible_application(test):
+    program = test.start()
+    test.assertEqual(applications_of(program.process.pid), [("Quanvel", "Qt", 1)])
+
+
+@case("the program runs with the platform theme of the desktop as Debian installs it",
+      on=desktops.names(lambda desktop: desktop.loads_platform_theme()))
+def desktops_platform_theme(test):
+    program = test.start()
+    theme = program.display.desktop.platform_theme
+    with open(f"/proc/{program.process.pid}/maps", encoding="utf-8") as maps:
+        test.assertIn(f"/{theme}", maps.read(), f"Qt did not load {theme}")
+
+
 # The controls as a screen reader meets them, and the keyboard.
 
 @case("the boxes are named for a screen reader and laid out")
@@ -334,7 +353,7 @@ def alt_with_a_letter_types_nothing(test):
 # X11 without a window manager, sway and Weston hand it to the program, where
 # it must not press the focused button as Space would.
 @case("Alt+Space on a focused button presses nothing",
-      on=desktops.names(but=("mutter", "kwin")))
+      on=desktops.names(lambda desktop: not desktop.takes_alt_space))
 def alt_space_presses_no_button(test):
     program = test.start()
     program.keys("Tab", "Tab")
@@ -398,7 +417,7 @@ def click_on_borrar_empties(test):
 # the window colour: the driver cannot tell the box's client area from the
 # window's on screen (the prompt row finds the wider overflow box there).
 @case("a non-numeric operand is named in a box of its own, dismissed with Enter",
-      on=desktops.names(but=("kwin",)))
+      on=desktops.names(lambda desktop: desktop.box_apart_from_window))
 def non_numeric_operand_box(test):
     program = test.start()
     program.add("abc", "5")

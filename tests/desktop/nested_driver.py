@@ -92,6 +92,8 @@ class NestedDisplay(DisplayDriver):
         self._bar_colour = tuple(
             layout["drawn_title_bar"]["active_background_default_palette"])
         self._bar_run = _run_of(self._bar_colour)
+        # The colour the program's client areas were last found in.
+        self._client_colour = CLIENT_COLOUR
 
     def close(self) -> None:
         self._connection.close()
@@ -113,7 +115,8 @@ class NestedDisplay(DisplayDriver):
         from .accessibility_tree import Application
         application = Application.wait_for_pid(process.pid, 30.0)
         window = NestedWindow(self, application, process, "Dovarin")
-        wait_until(window.locate, 20.0, "the program's window on screen", process=process)
+        area = wait_until(window.locate, 20.0, "the program's window on screen", process=process)
+        self.take_bar_colour(area)
         return window
 
     # The screen.
@@ -166,6 +169,7 @@ class NestedDisplay(DisplayDriver):
         screen = self._grab()
         data = screen[2]
         if _RUN.search(data):
+            self._client_colour = CLIENT_COLOUR
             return self._areas_in(screen, CLIENT_COLOUR)
         # The commonest is the screen's own background (KWin's is black).
         common = collections.Counter(memoryview(data).cast("I")).most_common(8)[1:]
@@ -173,8 +177,22 @@ class NestedDisplay(DisplayDriver):
             colour = ((pixel >> 16) & 0xFF, (pixel >> 8) & 0xFF, pixel & 0xFF)
             areas = self._areas_in(screen, colour)
             if areas:
+                self._client_colour = colour
                 return areas
         return []
+
+    def take_bar_colour(self, area) -> None:
+        """Reads the active bar's colour from the screen, in the row right
+        above a client area that the program has framed while its window is
+        the active one: the platform theme's palette, not Fusion's, decides
+        it."""
+        left, top, _width, _height = area
+        if not self.desktop.program_draws_frame or top == 0:
+            return
+        screen_width, _screen_height, data = self._grab()
+        offset = ((top - 1) * screen_width + left) * 4
+        self._bar_colour = tuple(reversed(data[offset:offset + 3]))
+        self._bar_run = _run_of(self._bar_colour)
 
     def client_areas(self, window_colour=CLIENT_COLOUR):
         """Every client area on screen as (x, y, width, height) in screen
@@ -215,7 +233,7 @@ class NestedDisplay(DisplayDriver):
         window's of the same colour and only its bar sets it apart."""
         screen_width, screen_height, data = self._grab()
         scale = self._session.scale
-        colour = bytes(reversed(CLIENT_COLOUR))
+        colour = bytes(reversed(self._client_colour))
 
         bar = bytes(reversed(self._bar_colour))
 

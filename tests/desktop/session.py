@@ -265,7 +265,7 @@ class DesktopSession:
         # Where the session's own programs write their messages, if anywhere.
         self.log_dir = log_dir
         # The session's user: None for the runner's own user.
-        self.user = UNPRIVILEGED_ID if kind == "wayland" and os.geteuid() == 0 else None
+        self.user = UNPRIVILEGED_ID if self.desktop.refuses_root and os.geteuid() == 0 else None
         self.env = {}
         self.description = ""
         self.vnc_socket = None
@@ -342,7 +342,7 @@ class DesktopSession:
             stop_child(self._compositor)
             self.scale = value
             self._start_nested()
-        elif self.kind == "wayland":
+        elif self.desktop.scales_while_running:
             self.swaymsg("output", SWAY_OUTPUT, "scale", f"{value:g}")
         else:
             raise ValueError(f"the {self.kind} session keeps its scale")
@@ -523,7 +523,7 @@ class DesktopSession:
         # Xvfb picks a free display itself and writes its number to the pipe.
         read_end, write_end = os.pipe()
         width, height = SCREEN_SIZE
-        if self.kind == "mutter" and not mutter_devkit.mutter_nests():
+        if self._shown_by_devkit():
             width, height = mutter_devkit.xvfb_size(SCREEN_SIZE)
         self._quiet_child(["Xvfb", "-displayfd", str(write_end), "-screen", "0",
                            f"{width}x{height}x24", "-dpi", "96", "-nolisten", "tcp",
@@ -618,12 +618,18 @@ class DesktopSession:
                 target.write(f"[{schema.replace('.', '/')}]\n{key}={value}\n\n")
         self.env["GSETTINGS_BACKEND"] = "keyfile"
 
+    def _shown_by_devkit(self) -> bool:
+        """Whether the session shows mutter by its devkit's viewer, mutter
+        having no nested back end (49 and later), as _start_mutter finds."""
+        return (self.desktop.start == "_start_mutter" and self.kind != HEADLESS_GNOME
+                and not mutter_devkit.mutter_nests())
+
     def _start_mutter(self) -> None:
         width, height = SCREEN_SIZE
         if self.kind == HEADLESS_GNOME:
             env = dict(self.env)
             back_end = ["--headless", "--virtual-monitor", f"{width}x{height}"]
-        elif mutter_devkit.mutter_nests():
+        elif not self._shown_by_devkit():
             # The nested back end's one monitor, its size and its scale. With
             # scale-monitor-framebuffer, which Debian 13 turns on for GNOME,
             # the nested back end shows the output at its logical size, so the
@@ -655,7 +661,9 @@ class DesktopSession:
         wait_until(lambda: self._compositor_alive() and _listens(
             os.path.join(self._runtime_dir, NESTED_SOCKET)), NESTED_START_TIMEOUT,
             "mutter to listen")
-        self.env.update(WAYLAND_DISPLAY=NESTED_SOCKET, XDG_CURRENT_DESKTOP="GNOME")
+        # As GNOME's session manager sets them for the programs it starts.
+        self.env.update(WAYLAND_DISPLAY=NESTED_SOCKET, XDG_CURRENT_DESKTOP="GNOME",
+                        XDG_SESSION_DESKTOP="gnome", DESKTOP_SESSION="gnome")
 
         # mutter 43 starts XWayland before it takes clients, names its display
         # in its log and leaves XWayland's cookie in the runtime directory.
@@ -844,7 +852,9 @@ class DesktopSession:
                else "no session bus (and so no accessibility bus)")
         width, height = SCREEN_SIZE
         fields = dict(self.env, name=self.kind, width=width, height=height, scale=self.scale,
-                      xvfb_display=self.xvfb_display, output=SWAY_OUTPUT)
+                      xvfb_display=self.xvfb_display, output=SWAY_OUTPUT,
+                      shown_in=("headless, shown by its devkit's viewer in"
+                                if self._shown_by_devkit() else "nested in"))
         fields.setdefault("DISPLAY", None)
         self.description = f"{self.desktop.description.format(**fields)}, {bus}, {who}"
 
