@@ -1,10 +1,12 @@
 # SPDX-License-Identifier: MIT
 """Runs the built quanvel under the Orca screen reader, in a private X
-session, uses it from the keyboard as a blind user does, and checks what
-Orca says after each action. What was said is saved as a transcript.
+session (or with --desktop mutter on GNOME's compositor, as Debian installs
+GNOME: Qt's GTK platform theme loaded, GNOME's environment), uses it from
+the keyboard as a blind user does, and checks what Orca says after each
+action. What was said is saved as a transcript.
 
     cd tests && python3 -m desktop.orca_walkthrough --binary ../build/app/quanvel \
-        --artifacts ../build/screen_reader
+        --artifacts ../build/screen_reader [--desktop mutter]
 
 Use Debian's own python3 (/usr/bin/python3): Orca is packaged for it."""
 
@@ -70,7 +72,7 @@ def pressing_shift_and(function_key: str) -> Callable:
     Alt, and Shift+Alt+F10 opens no menu; with a key code, it holds only
     what it is told. Can go when xdotool presses a function key alone."""
     def action(desktop) -> None:
-        connection = xdisplay.Display(desktop.env["DISPLAY"])
+        connection = xdisplay.Display(desktop.key_display)
         try:
             code = connection.keysym_to_keycode(XK.string_to_keysym(function_key))
         finally:
@@ -224,17 +226,42 @@ def ask_for_another_look(session: DesktopSession) -> None:
             ("org.gnome.desktop.a11y.interface", "high-contrast", "true"),
             ("org.gnome.desktop.interface", "text-scaling-factor", "1.5")):
         session.gsettings("set", schema, key, value)
-    session.start_settings_portal("gtk")
+    session.start_settings_portal(*(session.desktop.portal_back_ends or ("gtk",)))
+
+
+class NestedKeyboard:
+    """The keyboard of a nested compositor: xdotool in the Xvfb that hands
+    its keys to the compositor, as the end-to-end table types there."""
+
+    def __init__(self, session: DesktopSession):
+        self._session = session
+
+    def type(self, text: str, delay_ms: int = 30) -> None:
+        self._session.xdotool("type", "--delay", str(delay_ms), "--", text)
+
+    def keys(self, *keys: str) -> None:
+        self._session.xdotool("key", "--delay", "30", *keys)
+
+    def close(self) -> None:
+        pass
 
 
 class Desktop:
-    """A blind user's desktop in a private X session: a window manager,
-    Orca, and the program, each stopped at the end."""
+    """A blind user's desktop in a private session: a window manager (the
+    compositor, where one runs), Orca, and the program, each stopped at the
+    end."""
 
     def __init__(self, session: DesktopSession, binary: str, home: str, log_path: str):
         self.env = dict(session.env, LANGUAGE="es")
-        # The keyboard, as the end-to-end table types.
-        self.display = X11Display(session)
+        self._nested = session.desktop.nested
+        # The keyboard, as the end-to-end table types, and the X server
+        # whose key codes it sends.
+        if self._nested:
+            self.display = NestedKeyboard(session)
+            self.key_display = session.xvfb_display
+        else:
+            self.display = X11Display(session)
+            self.key_display = session.env["DISPLAY"]
         self._binary = binary
         self._home = home
         self._log_path = log_path
@@ -249,6 +276,8 @@ class Desktop:
         for schema, key in (("org.gnome.desktop.a11y.applications", "screen-reader-enabled"),
                             ("org.gnome.desktop.interface", "toolkit-accessibility")):
             subprocess.run(["gsettings", "set", schema, key, "true"], env=self.env, check=True)
+        if self._nested:
+            return
         # A window manager gives a new window the keyboard, and gives it back
         # to the main window when a message box closes; a screen reader user
         # relies on both.
@@ -288,7 +317,8 @@ class Desktop:
                              LANG="es_ES.UTF-8"))
 
     def start_program(self) -> None:
-        env = dict(self.env, QT_QPA_PLATFORM="xcb")
+        # On a compositor, Qt picks its platform as the desktop starts it.
+        env = dict(self.env) if self._nested else dict(self.env, QT_QPA_PLATFORM="xcb")
         # The program finds the accessibility bus as it does on a desktop:
         # through the session bus.
         env.pop("AT_SPI_BUS_ADDRESS", None)
@@ -341,6 +371,9 @@ def main() -> int:
     parser = argparse.ArgumentParser(description=__doc__)
     parser.add_argument("--binary", required=True)
     parser.add_argument("--artifacts", required=True)
+    parser.add_argument("--desktop", choices=("x11", "mutter"), default="x11",
+                        help="the session: an X server with a window manager, or GNOME's "
+                             "compositor as Debian installs GNOME")
     parser.add_argument("--desktop-asks", action="store_true",
                         help="run Debian's settings portal asking for dark, high contrast and "
                              "text at 1.5: Orca must say the same words")
@@ -365,7 +398,7 @@ def main() -> int:
                           XDG_DATA_HOME=os.path.join(home, "data"),
                           XDG_CACHE_HOME=os.path.join(home, "cache"))
         try:
-            with DesktopSession("x11") as session:
+            with DesktopSession(arguments.desktop) as session:
                 desktop = Desktop(session, binary, home, log_path)
                 try:
                     if arguments.desktop_asks:
