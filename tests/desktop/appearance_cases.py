@@ -13,6 +13,9 @@ ends that the desktop's row in desktops.py names:
 - KWin: KDE's colour scheme in kdeglobals, as Plasma writes it, read by
   KDE's back end.
 
+On X11 a row also sets Xft.dpi in the X server's resources, as GNOME's
+settings daemon raises it with the text size.
+
 Every row reads the result from the screen: the window's size, the WCAG
 contrast of the sum in its disabled box, and the colours of the window."""
 
@@ -92,6 +95,13 @@ class DesktopLook:
             self.session.gsettings("set", schema, key, value)
             self.test.addCleanup(self.session.gsettings, "reset", schema, key)
 
+    def set_xft_dpi(self, dpi: int) -> None:
+        """X11's Xft.dpi, before start: the resource alone, as GNOME's
+        settings daemon has it beside others of no concern here."""
+        before = self.session.x_resources()
+        self.session.set_x_resources(f"Xft.dpi:\t{dpi}\n")
+        self.test.addCleanup(self.session.set_x_resources, before)
+
     def start_portal(self) -> None:
         self.session.start_settings_portal(*self.session.desktop.portal_back_ends)
         self.test.addCleanup(self.session.stop_settings_portal)
@@ -155,12 +165,14 @@ def look_problems(image, look: Look, portal: bool) -> list:
     return problems
 
 
-def check_look(test, program, look: Look, name: str, portal: bool = True) -> None:
-    """The window's size, the contrast of its texts and edges and its
-    colours, read from screenshots taken once the sum is shown: the look
-    must come within LIVE_TIMEOUT, and a screenshot taken while the window
-    is still being laid out or painted anew is taken again."""
-    expected = expected_client_size(look)
+def check_look(test, program, look: Look, name: str, portal: bool = True,
+               expected=None) -> None:
+    """The window's size (expected, or else look's text size at scale 1),
+    the contrast of its texts and edges and its colours, read from
+    screenshots taken once the sum is shown: the look must come within
+    LIVE_TIMEOUT, and a screenshot taken while the window is still being
+    laid out or painted anew is taken again."""
+    expected = expected or expected_client_size(look)
 
     def where():
         return client_size(program), getattr(program.window, "area", None)
@@ -220,6 +232,36 @@ def _look_at_start(look: Look):
 for _look, _servers in LOOKS_AT_START:
     case(f"with the desktop asking for {_look} at start, the window follows it and its "
          "sum can be read", on=_servers)(_look_at_start(_look))
+
+
+# Xft.dpi with GNOME's text scaling factor on X11, as GNOME's settings daemon
+# sets them: Xft.dpi is 96 dpi times the factor, and Qt, reading it as it
+# starts, scales the whole window by Xft.dpi / 96 in device pixels. The
+# window must grow by the factor once, not by its square.
+XFT_DPI_AT_START = ((144, Look(text_scale=1.5)), (192, Look(text_scale=2)))
+
+
+def _xft_dpi_at_start(dpi: int, look: Look):
+    def row(test):
+        desktop = DesktopLook(test)
+        desktop.set(look)
+        desktop.set_xft_dpi(dpi)
+        desktop.start_portal()
+        program = test.start()
+        sum_12_and_30(program)
+        # In device pixels: the window's logical size, grown to whole device
+        # pixels at Xft.dpi's scale as at any fractional scale.
+        ratio = dpi / 96
+        expected = tuple(round(side * ratio)
+                         for side in table.whole_in_device_pixels(table.CLIENT_SIZE, ratio))
+        check_look(test, program, look, f"xft-dpi-{dpi}-{_row_name(look)}", expected=expected)
+    return row
+
+
+for _dpi, _look in XFT_DPI_AT_START:
+    case(f"with Xft.dpi {_dpi} and the desktop asking for {_look} at start, the window "
+         "grows by the factor once and its sum can be read",
+         on=X11)(_xft_dpi_at_start(_dpi, _look))
 
 
 @case("with no settings portal, the window looks as it did and its sum can be read",
