@@ -14,8 +14,15 @@ ends that the desktop's row in desktops.py names:
   signals Plasma's colour settings send, read by KDE's back end and by Qt's
   KDE theme; at start, and changed while the program runs.
 
+On X11 a row also sets Xft.dpi in the X server's resources, as GNOME's
+settings daemon raises it with the text size. And where the program draws
+its own title bar (mutter, Weston), rows set GNOME's button-layout through
+dconf, which the portal's back ends, or without a portal the program through
+GSettings, read.
+
 Every row reads the result from the screen: the window's size, the WCAG
-contrast of the sum in its disabled box, and the colours of the window."""
+contrast of the sum in its disabled box, and the colours of the window; or
+the drawn bar's buttons where the layout puts them."""
 
 import math
 import os
@@ -23,7 +30,9 @@ from dataclasses import dataclass
 
 from . import desktops
 from . import end_to_end_cases as table
-from .end_to_end_cases import LAYOUT, X11, _settings, case
+from .accessibility_tree import drawn_title_bar_parts
+from .end_to_end_cases import LAYOUT, PROGRAM_DRAWS_FRAME, X11, _settings, bar_height, case
+from .session import BUTTON_LAYOUT
 from .screenshot import is_dark
 from .waiting import wait_until
 
@@ -98,6 +107,19 @@ class DesktopLook:
             self.session.gsettings("set", schema, key, value)
             self.test.addCleanup(self.session.gsettings, "reset", schema, key)
 
+    def set_button_layout(self, setting: str) -> None:
+        """GNOME's title-bar buttons, before start."""
+        schema, key = "org.gnome.desktop.wm.preferences", "button-layout"
+        self.session.gsettings("set", schema, key, f"'{setting}'")
+        self.test.addCleanup(self.session.gsettings, "set", schema, key, f"'{BUTTON_LAYOUT}'")
+
+    def set_xft_dpi(self, dpi: int) -> None:
+        """X11's Xft.dpi, before start: the resource alone, as GNOME's
+        settings daemon has it beside others of no concern here."""
+        before = self.session.x_resources()
+        self.session.set_x_resources(f"Xft.dpi:\t{dpi}\n")
+        self.test.addCleanup(self.session.set_x_resources, before)
+
     def start_portal(self) -> None:
         self.session.start_settings_portal(*self.session.desktop.portal_back_ends)
         self.test.addCleanup(self.session.stop_settings_portal)
@@ -161,12 +183,14 @@ def look_problems(image, look: Look, portal: bool) -> list:
     return problems
 
 
-def check_look(test, program, look: Look, name: str, portal: bool = True) -> None:
-    """The window's size, the contrast of its texts and edges and its
-    colours, read from screenshots taken once the sum is shown: the look
-    must come within LIVE_TIMEOUT, and a screenshot taken while the window
-    is still being laid out or painted anew is taken again."""
-    expected = expected_client_size(look)
+def check_look(test, program, look: Look, name: str, portal: bool = True,
+               expected=None) -> None:
+    """The window's size (expected, or else look's text size at scale 1),
+    the contrast of its texts and edges and its colours, read from
+    screenshots taken once the sum is shown: the look must come within
+    LIVE_TIMEOUT, and a screenshot taken while the window is still being
+    laid out or painted anew is taken again."""
+    expected = expected or expected_client_size(look)
 
     def where():
         return client_size(program), getattr(program.window, "area", None)
@@ -226,6 +250,128 @@ def _look_at_start(look: Look):
 for _look, _servers in LOOKS_AT_START:
     case(f"with the desktop asking for {_look} at start, the window follows it and its "
          "sum can be read", on=_servers)(_look_at_start(_look))
+
+
+# Xft.dpi with GNOME's text scaling factor on X11, as GNOME's settings daemon
+# sets them: Xft.dpi is 96 dpi times the factor, and Qt, reading it as it
+# starts, scales the whole window by Xft.dpi / 96 in device pixels. The
+# window must grow by the factor once, not by its square.
+XFT_DPI_AT_START = ((144, Look(text_scale=1.5)), (192, Look(text_scale=2)))
+
+
+def _xft_dpi_at_start(dpi: int, look: Look):
+    def row(test):
+        desktop = DesktopLook(test)
+        desktop.set(look)
+        desktop.set_xft_dpi(dpi)
+        desktop.start_portal()
+        program = test.start()
+        sum_12_and_30(program)
+        # In device pixels: the window's logical size, grown to whole device
+        # pixels at Xft.dpi's scale as at any fractional scale.
+        ratio = dpi / 96
+        expected = tuple(round(side * ratio)
+                         for side in table.whole_in_device_pixels(table.CLIENT_SIZE, ratio))
+        check_look(test, program, look, f"xft-dpi-{dpi}-{_row_name(look)}", expected=expected)
+    return row
+
+
+for _dpi, _look in XFT_DPI_AT_START:
+    case(f"with Xft.dpi {_dpi} and the desktop asking for {_look} at start, the window "
+         "grows by the factor once and its sum can be read",
+         on=X11)(_xft_dpi_at_start(_dpi, _look))
+
+
+# GNOME's button-layout other than the sessions' own (GNOME's default, both
+# on the right): close alone on the left, and both on the left. The desktop
+# writes it before the program starts, with its portal running where it
+# runs one.
+BUTTON_LAYOUTS_AT_START = ("close:", "minimize,close:")
+table.BUTTON_LAYOUTS_SET.extend(BUTTON_LAYOUTS_AT_START)
+
+
+def _button_centre(image, place: dict) -> int:
+    """Where a button is centred in the bar's screenshot (at scale 1)."""
+    if place["side"] == "left":
+        return place["centre_from_side"]
+    return image.width - place["centre_from_side"]
+
+
+def bar_problems(image, buttons: dict) -> list:
+    """What the screenshot of the drawn bar shows wrong for buttons (as
+    layout_json places them): each one's glyph where it is centred, Cerrar's
+    cross reaching into the glyph's upper half and Minimizar's line kept to
+    its lower half; and where no button is on the right, nothing at the
+    bar's right end, where GNOME's default has both."""
+    bar = table.DRAWN_BAR
+    glyph = bar["glyph_side"]
+    top = image.height // 2 - glyph // 2
+    problems = []
+    for name, place in buttons.items():
+        left = _button_centre(image, place) - glyph // 2
+        whole, drawn, background = image.text_contrast(left, top, glyph, glyph)
+        if whole < EDGE_CONTRAST:
+            problems.append(f"no {name} at x {left} to {left + glyph}: {drawn} on {background}, "
+                            f"{whole:.2f}:1")
+            continue
+        upper = image.text_contrast(left, top, glyph, glyph // 2)[0]
+        if (upper >= EDGE_CONTRAST) != (name == "Cerrar"):
+            problems.append(f"the glyph at x {left} to {left + glyph} is not {name}'s "
+                            f"(its upper half at {upper:.2f}:1)")
+    if all(place["side"] == "left" for place in buttons.values()):
+        span = bar["minimise_centre_from_right"] + bar["button_side"] // 2
+        shown = image.colours(image.width - span, 0, span, image.height)
+        if len(shown) > 1:
+            problems.append(f"the bar's right end shows {len(shown)} colours, not its own alone")
+    return problems
+
+
+def _left_to_right(buttons: dict) -> list:
+    """The bar's parts left to right: the buttons on the left, the caption,
+    the buttons on the right."""
+    def order(side, sign):
+        return [name for name, place in sorted(
+            buttons.items(), key=lambda item: sign * item[1]["centre_from_side"])
+            if place["side"] == side]
+    return order("left", 1) + ["Dovarin"] + order("right", -1)
+
+
+def _button_layout_at_start(setting: str):
+    def row(test):
+        desktop = DesktopLook(test)
+        desktop.set_button_layout(setting)
+        if desktop.session.desktop.portal_back_ends:
+            desktop.start_portal()
+        program = test.start()
+        buttons = table.BUTTON_LAYOUTS[setting]
+        shown = {}
+
+        def right():
+            shown["image"] = program.window.title_bar_screenshot(bar_height())
+            return not bar_problems(shown["image"], buttons)
+        try:
+            wait_until(right, LIVE_TIMEOUT, f"the bar's buttons where {setting!r} puts them",
+                       process=program.process)
+        finally:
+            if "image" in shown:
+                name = setting.replace(",", "-").replace(":", "_")
+                shown["image"].save_png(os.path.join(
+                    _settings["artifacts"], f"{program.display.kind}-button-layout-{name}.png"))
+        test.assertEqual(bar_problems(shown["image"], buttons), [])
+        # A screen reader meets them in that order too.
+        test.assertEqual(drawn_title_bar_parts(program.frame),
+                         ("panel", "Barra de título", _left_to_right(buttons)))
+        # Cerrar is where it is shown.
+        close = _button_centre(shown["image"], buttons["Cerrar"])
+        program.window.click(close, -bar_height() / 2)
+        test.assertEqual(program.wait_for_exit(), 0)
+    return row
+
+
+for _setting in BUTTON_LAYOUTS_AT_START:
+    case(f"with GNOME's button layout {_setting!r} at start, the drawn bar shows its buttons "
+         "there, and its Cerrar there closes the window",
+         on=PROGRAM_DRAWS_FRAME)(_button_layout_at_start(_setting))
 
 
 @case("with no settings portal, the window looks as it did and its sum can be read",

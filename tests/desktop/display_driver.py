@@ -50,6 +50,12 @@ class ToplevelDriver(abc.ABC):
         """What the client area shows, at the display's resolution, as a
         screenshot.Screenshot."""
 
+    def title_bar_screenshot(self, height: float):
+        """What the strip of height logical pixels right above the client
+        area shows, where the program draws its title bar, at the display's
+        resolution, as a screenshot.Screenshot."""
+        raise _offered_elsewhere(self, "the title bar the program draws")
+
     def shell(self) -> str:
         """On Wayland: "xdg_shell" for a native Wayland client, "xwayland"
         where the program fell back to X11."""

@@ -41,14 +41,12 @@ def main() -> int:
     kind = arguments.display_server
     artifacts = os.path.abspath(arguments.artifacts)
     os.makedirs(artifacts, exist_ok=True)
-    layout = json.loads(subprocess.run([arguments.layout_tool], check=True, capture_output=True,
-                                       text=True).stdout)
     settings = dict(binary=os.path.abspath(arguments.binary), artifacts=artifacts,
-                    desktop_entry=os.path.abspath(arguments.desktop_entry), layout=layout)
+                    desktop_entry=os.path.abspath(arguments.desktop_entry))
 
     if kind == "none":
         cases = _table()
-        cases.configure(display=None, **settings)
+        cases.configure(display=None, layout=_layout(arguments.layout_tool, cases), **settings)
         return run(cases.load_cases(kind, arguments.pattern))
 
     with DesktopSession(kind, log_dir=os.path.join(artifacts, f"{kind}-session-logs")) as session:
@@ -58,9 +56,10 @@ def main() -> int:
         os.environ.update(session.env)
         os.environ["AT_SPI_BUS_ADDRESS"] = session.accessibility_bus_address
         cases = _table()
+        layout = _layout(arguments.layout_tool, cases)
         display = session.desktop.driver_class()(session, layout)
         try:
-            cases.configure(display=display, **settings)
+            cases.configure(display=display, layout=layout, **settings)
             return run(cases.load_cases(kind, arguments.pattern))
         finally:
             display.close()
@@ -72,6 +71,13 @@ def _table():
     from . import end_to_end_cases as cases
     importlib.import_module(".appearance_cases", __package__)
     return cases
+
+
+def _layout(tool: str, cases) -> dict:
+    """What layout_json prints, with the bar's buttons for each button
+    layout that the table's rows set."""
+    return json.loads(subprocess.run([tool, *cases.BUTTON_LAYOUTS_SET], check=True,
+                                     capture_output=True, text=True).stdout)
 
 
 def run(suite) -> int:

@@ -87,6 +87,7 @@ def configure(binary: str, artifacts: str, desktop_entry: str, display, layout: 
     LAYOUT.update({name: tuple(box) for name, box in layout["controls"].items()})
     CLIENT_SIZE = tuple(layout["client"])
     DRAWN_BAR.update(layout["drawn_title_bar"])
+    BUTTON_LAYOUTS.update(layout["button_layouts"])
 
 
 @dataclass(frozen=True)
@@ -595,6 +596,12 @@ def maximize_not_offered(test):
 # DRAWN_BAR from layout_json. Where the compositor draws the frame the
 # program offers none of its own.
 DRAWN_BAR = {}
+# The button layouts (GNOME's button-layout) that rows set, for which
+# layout_json is asked where the program puts the bar's buttons; and its
+# answer for each: by button name, its side and its centre counted from that
+# side's end of the bar.
+BUTTON_LAYOUTS_SET = []
+BUTTON_LAYOUTS = {}
 
 
 def bar_height() -> int:

@@ -401,3 +401,8 @@ class NestedWindow(ToplevelDriver):
     def screenshot(self) -> Screenshot:
         """What the client area shows, in screen pixels."""
         return self._display.screenshot(*self._area())
+
+    def title_bar_screenshot(self, height: float) -> Screenshot:
+        left, top, width, _height = self._area()
+        bar = round(height * self.scale)
+        return self._display.screenshot(left, top - bar, width, bar)

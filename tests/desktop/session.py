@@ -60,6 +60,9 @@ import socket
 import subprocess
 import sys
 import tempfile
+from contextlib import closing
+
+from Xlib import Xatom, display as xdisplay
 
 from . import desktops, mutter_devkit
 from .rfb_pointer import RfbPointer
@@ -409,6 +412,28 @@ class DesktopSession:
                                                      extra_groups=[])
         return subprocess.run(["gsettings", *arguments], env=self.env, capture_output=True,
                               text=True, check=True, **options).stdout
+
+    def x_resources(self) -> str:
+        """The X server's resources (its root window's RESOURCE_MANAGER, as
+        xrdb -query reads it); None where none are set."""
+        with closing(xdisplay.Display(self.env["DISPLAY"])) as connection:
+            root = connection.screen().root
+            value = root.get_full_property(connection.intern_atom("RESOURCE_MANAGER"),
+                                           Xatom.STRING)
+        return None if value is None else value.value.decode("latin-1")
+
+    def set_x_resources(self, resources: str) -> None:
+        """Sets the X server's resources (None takes them away), as GNOME's
+        settings daemon and xrdb write them: into the root window's
+        RESOURCE_MANAGER, which a program reads as it starts."""
+        with closing(xdisplay.Display(self.env["DISPLAY"])) as connection:
+            root = connection.screen().root
+            name = connection.intern_atom("RESOURCE_MANAGER")
+            if resources is None:
+                root.delete_property(name)
+            else:
+                root.change_property(name, Xatom.STRING, 8, resources.encode("latin-1"))
+            connection.sync()
 
     def xdotool(self, *arguments: str) -> None:
         """Runs xdotool against the Xvfb that takes a nested compositor's

@@ -10,14 +10,21 @@
 // desktop, on Qt's offscreen platform with the style and palette the
 // desktops' sessions give the program (Fusion's), at the usual text size and
 // with minimise and close both on the right: its height, where its buttons
-// are centred counted from its right end, and its background while the
+// are centred counted from its right end, their side and their glyphs' side,
+// and its background while the
 // window is active and while it is not. A key says which of these follow the
 // font or the palette.
+//
+// Each argument is a button-layout as GNOME's settings hold it; under
+// "button_layouts", for each, the bar's buttons by name with the side the
+// program puts them on and where each is centred, counted from that side's
+// end of the bar.
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QColor>
 #include <QPalette>
+#include <QToolButton>
 #include <cstdio>
 #include <string_view>
 
@@ -53,26 +60,63 @@ int centreFromRight(const quanvel::platform::DrawnTitleBar& bar, const char* nam
     return bar.width() - (button.x() + button.width() / 2);
 }
 
+// Where the bar's button is centred, in pixels from the bar's left end.
+int centreFromLeft(const quanvel::platform::DrawnTitleBar& bar, const char* name) {
+    const QRect button = bar.findChild<QAbstractButton*>(QString::fromLatin1(name))->geometry();
+    return button.x() + button.width() / 2;
+}
+
 void printColour(const char* key, const QColor& colour) {
     std::printf(R"(, "%s": [%d, %d, %d])", key, colour.red(), colour.green(), colour.blue());
 }
 
+const quanvel::platform::DrawnTitleBar& barOf(const QWidget& window) {
+    return *window.findChild<quanvel::platform::DrawnTitleBar*>(QString(),
+                                                                Qt::FindDirectChildrenOnly);
+}
+
 void printDrawnTitleBar() {
-    using quanvel::platform::DrawnTitleBar;
     quanvel::platform::WindowSystemHooks hooks;
     const quanvel::platform::DrawnFramesScope frames(hooks,
                                                      quanvel::platform::defaultButtonLayout());
     quanvel::window::AdderWindow window;
     window.show();
     QApplication::sendPostedEvents();
-    const auto* bar = window.findChild<DrawnTitleBar*>(QString(), Qt::FindDirectChildrenOnly);
-    std::printf(R"(, "drawn_title_bar": {"height_at_text_scale_1": %d)", bar->height());
+    const quanvel::platform::DrawnTitleBar& bar = barOf(window);
+    std::printf(R"(, "drawn_title_bar": {"height_at_text_scale_1": %d)", bar.height());
     std::printf(R"(, "close_centre_from_right": %d, "minimise_centre_from_right": %d)",
-                centreFromRight(*bar, "Cerrar"), centreFromRight(*bar, "Minimizar"));
+                centreFromRight(bar, "Cerrar"), centreFromRight(bar, "Minimizar"));
+    const auto* close = bar.findChild<QToolButton*>(QStringLiteral("Cerrar"));
+    std::printf(R"(, "button_side": %d, "glyph_side": %d)", close->width(),
+                close->iconSize().width());
     printColour("active_background_default_palette",
-                bar->palette().color(QPalette::Active, QPalette::Window));
+                bar.palette().color(QPalette::Active, QPalette::Window));
     printColour("inactive_background_default_palette",
-                bar->palette().color(QPalette::Inactive, QPalette::Window));
+                bar.palette().color(QPalette::Inactive, QPalette::Window));
+    std::printf("}");
+}
+
+// The buttons of one layout's bar on the real window, which has both.
+void printButtons(const char* setting) {
+    using quanvel::platform::FrameButton;
+    const quanvel::platform::ButtonLayout layout = quanvel::platform::parseButtonLayout(setting);
+    quanvel::platform::WindowSystemHooks hooks;
+    const quanvel::platform::DrawnFramesScope frames(hooks, layout);
+    quanvel::window::AdderWindow window;
+    window.show();
+    QApplication::sendPostedEvents();
+    const quanvel::platform::DrawnTitleBar& bar = barOf(window);
+    std::printf(R"("%s": {)", setting);
+    const char* separator = "";
+    for (const bool left : {true, false}) {
+        for (const FrameButton button : left ? layout.left : layout.right) {
+            const char* name = button == FrameButton::close ? "Cerrar" : "Minimizar";
+            std::printf(R"(%s"%s": {"side": "%s", "centre_from_side": %d})", separator, name,
+                        left ? "left" : "right",
+                        left ? centreFromLeft(bar, name) : centreFromRight(bar, name));
+            separator = ", ";
+        }
+    }
     std::printf("}");
 }
 
@@ -90,6 +134,11 @@ int main(int argc, char* argv[]) {
     std::printf("{");
     printLayout();
     printDrawnTitleBar();
-    std::printf("}\n");
+    std::printf(R"(, "button_layouts": {)");
+    for (int argument = 1; argument < argc; ++argument) {
+        std::printf("%s", argument > 1 ? ", " : "");
+        printButtons(argv[argument]);
+    }
+    std::printf("}}\n");
     return 0;
 }
