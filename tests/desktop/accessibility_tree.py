@@ -36,13 +36,9 @@ class Application:
 
     @classmethod
     def wait_for_pid(cls, pid: int, timeout: float = 10.0) -> "Application":
-        """The program's own entry, Qt's: where Qt loads its GTK 3 platform
-        theme (qt6-gtk-platformtheme, on a GNOME desktop), GTK's bridge lists
-        the process a second time, with no windows."""
         def find():
             for application in pyatspi.Registry.getDesktop(0):
-                if application is not None and application.get_process_id() == pid and \
-                        application.get_toolkit_name() == "Qt":
+                if application is not None and application.get_process_id() == pid:
                     return application
             return None
         return cls(wait_until(find, timeout, f"process {pid} on the accessibility bus"))
