@@ -26,6 +26,7 @@ the drawn bar's buttons where the layout puts them."""
 
 import math
 import os
+import sys
 from dataclasses import dataclass
 
 from . import desktops
@@ -155,24 +156,44 @@ def sum_12_and_30(program) -> None:
     program.wait_for_text("Resultado", "42")
 
 
+def look_figures(image, look: Look) -> dict:
+    """What the screenshot of the client area measures: the window's colour,
+    and the WCAG contrast of the sum's and an operand's text against their
+    boxes ((ratio, text, background)) and of each edge against the window
+    (Sumar's focused, after the keyboard's sum)."""
+    window = image.background(0, 0, *image.size)
+    inset = scaled(3, look.text_scale)
+    return dict(
+        window=window,
+        texts={control: image.text_contrast(*control_area(control, look, inset))
+               for control in ("Resultado", "Operando 1")},
+        edges={control: image.edge_contrast(*control_area(control, look), window)
+               for control in ("Operando 1", "Resultado", "Sumar")})
+
+
+def describe_figures(figures: dict) -> str:
+    texts = ", ".join(f"{control} {ratio:.2f}:1 ({text} on {background})"
+                      for control, (ratio, text, background) in figures["texts"].items())
+    edges = ", ".join(f"{control} {ratio:.2f}:1" for control, ratio in figures["edges"].items())
+    return f"window {figures['window']}; texts: {texts}; edges: {edges}"
+
+
 def look_problems(image, look: Look, portal: bool) -> list:
     """What the screenshot of the client area shows wrong for look: the
     contrast of its texts and edges (the edges' where a portal gives the
     desktop's scheme) and its colours; an empty list where all is right."""
     problems = []
-    window = image.background(0, 0, *image.size)
+    figures = look_figures(image, look)
+    window = figures["window"]
     least = HIGH_TEXT_CONTRAST if look.high_contrast else TEXT_CONTRAST
-    inset = scaled(3, look.text_scale)
-    for control in ("Resultado", "Operando 1"):
-        contrast, text, background = image.text_contrast(*control_area(control, look, inset))
+    for control, (contrast, text, background) in figures["texts"].items():
         if contrast < least:
             problems.append(f"{control}'s text {text} on {background}: {contrast:.2f}:1, "
                             f"below {least}:1")
     if portal:
         # Wherever the desktop has a scheme, the boxes and buttons stand
         # out from the window.
-        for control in ("Operando 1", "Resultado", "Sumar"):
-            contrast = image.edge_contrast(*control_area(control, look), window)
+        for control, contrast in figures["edges"].items():
             if contrast < EDGE_CONTRAST:
                 problems.append(f"{control}'s edge on {window}: {contrast:.2f}:1, "
                                 f"below {EDGE_CONTRAST}:1")
@@ -213,6 +234,9 @@ def check_look(test, program, look: Look, name: str, portal: bool = True,
             raise
     image = shown["image"]
     image.save_png(os.path.join(_settings["artifacts"], f"{program.display.kind}-{name}.png"))
+    # The figures, for the log: what a reader compares across desktops.
+    print(f"\n  {program.display.kind} {name}: {describe_figures(look_figures(image, look))}",
+          file=sys.stderr)
     test.assertEqual(look_problems(image, look, portal), [], f"at {look}")
 
 
