@@ -153,11 +153,34 @@ struct AppearanceState {
     Appearance asked;
     QString qtStyle;
     bool applying = false;
+    bool fixingBoxes = false;
 };
 
 AppearanceState& state() {
     static AppearanceState given{{}, QApplication::style()->name()};
     return given;
+}
+
+double readableContrast(const Appearance& appearance) {
+    return (appearance.highContrast ? highContrastText : textContrast) + textContrastMargin;
+}
+
+// A platform theme may give text boxes a palette of their own, which Qt
+// prefers to the application's for every QLineEdit (Qt 6.5's GTK theme gives
+// Adwaita's entries: the greyed sum at 3.82:1 on Debian 13's GNOME). Each
+// box's greyed text and selection are made readable on the colours that box
+// is drawn with, from what it inherits now.
+void makeBoxReadable(QLineEdit& box, AppearanceState& given) {
+    given.fixingBoxes = true;
+    box.setPalette(QPalette());
+    QPalette colours = box.palette();
+    const double readable = readableContrast(given.asked);
+    makeGreyedTextReadable(colours, readable);
+    makeSelectedTextReadable(colours, readable);
+    if (colours != box.palette()) {
+        box.setPalette(colours);
+    }
+    given.fixingBoxes = false;
 }
 
 void apply(AppearanceState& given) {
@@ -167,8 +190,7 @@ void apply(AppearanceState& given) {
     QPalette palette = appearance.highContrast ? highContrastPalette(dark)
                        : dark                  ? darkPalette()
                                                : themePalette();
-    const double readable =
-        (appearance.highContrast ? highContrastText : textContrast) + textContrastMargin;
+    const double readable = readableContrast(appearance);
     makeGreyedTextReadable(palette, readable);
     makeSelectedTextReadable(palette, readable);
 
@@ -189,6 +211,11 @@ void apply(AppearanceState& given) {
     }
     QApplication::setPalette(palette);
     given.applying = false;
+    for (QWidget* widget : QApplication::allWidgets()) {
+        if (auto* box = qobject_cast<QLineEdit*>(widget)) {
+            makeBoxReadable(*box, given);
+        }
+    }
 }
 
 // Applies the program's look again whenever the application's palette
@@ -202,9 +229,19 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
+        AppearanceState& given = state();
+        if (given.applying || given.fixingBoxes) {
+            return QObject::eventFilter(watched, event);
+        }
         if (watched == QCoreApplication::instance() &&
-            event->type() == QEvent::ApplicationPaletteChange && !state().applying) {
-            apply(state());
+            event->type() == QEvent::ApplicationPaletteChange) {
+            apply(given);
+        } else if (event->type() == QEvent::Polish || event->type() == QEvent::PaletteChange) {
+            // A box made after the look was applied, or given a new
+            // palette by its theme.
+            if (auto* box = qobject_cast<QLineEdit*>(watched)) {
+                makeBoxReadable(*box, given);
+            }
         }
         return QObject::eventFilter(watched, event);
     }
