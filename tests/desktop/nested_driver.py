@@ -171,9 +171,16 @@ class NestedDisplay(DisplayDriver):
         if _RUN.search(data):
             self._client_colour = CLIENT_COLOUR
             return self._areas_in(screen, CLIENT_COLOUR)
-        # The commonest is the screen's own background (KWin's is black).
-        common = collections.Counter(memoryview(data).cast("I")).most_common(8)[1:]
+        # The screen's own background, as its corner shows it, is left out
+        # (KWin's is black); it need not be the commonest colour: mutter 48's
+        # is a gradient, and a larger window's colour outnumbers each of its
+        # shades.
+        pixels = memoryview(data).cast("I")
+        corner = pixels[0] & 0xFFFFFF
+        common = collections.Counter(pixels).most_common(8)
         for pixel, _count in common:
+            if pixel & 0xFFFFFF == corner:
+                continue
             colour = ((pixel >> 16) & 0xFF, (pixel >> 8) & 0xFF, pixel & 0xFF)
             areas = self._areas_in(screen, colour)
             if areas:
