@@ -171,12 +171,13 @@ class NestedDisplay(DisplayDriver):
         if _RUN.search(data):
             self._client_colour = CLIENT_COLOUR
             return self._areas_in(screen, CLIENT_COLOUR)
-        # The screen's own background, as its corner shows it, is left out
-        # (KWin's is black); it need not be the commonest colour: mutter 48's
-        # is a gradient, and a larger window's colour outnumbers each of its
+        # The screen's own background, as its bottom left corner shows it
+        # (the pointer rests at the top left), is left out (KWin's is
+        # black); it need not be the commonest colour: mutter 48's is a
+        # gradient, and a larger window's colour outnumbers each of its
         # shades.
         pixels = memoryview(data).cast("I")
-        corner = pixels[0] & 0xFFFFFF
+        corner = pixels[(screen[1] - 1) * screen[0]] & 0xFFFFFF
         common = collections.Counter(pixels).most_common(8)
         for pixel, _count in common:
             if pixel & 0xFFFFFF == corner:
