@@ -545,14 +545,28 @@ def text_items_through_accessibility(test):
 
 # Every number drawn whole.
 
+# How long a new sum may take to reach the screen.
+INK_TIMEOUT = 5.0
+
+
 @case("a negative sum is drawn with its minus sign", scales=(1, 2))
 def minus_sign_drawn(test):
     program = test.start()
     ink = {}
+    shown = program.ink("Resultado")
     for first, second, expected in (("-2", "1", "-1"), ("0", "1", "1"),
                                     ("-20000", "-1", "-20001"), ("20000", "1", "20001")):
         program.sum_anew(first, second, expected)
-        ink[expected] = program.ink("Resultado")
+        # The screen shows a new text some frames after the program holds
+        # it: each sum's ink differs from the one before, unless its minus
+        # sign is missing, which the waiting then leaves to the checks below.
+        before = shown
+        try:
+            shown = wait_until(lambda: (now := program.ink("Resultado")) != before and now,
+                               INK_TIMEOUT, f"{expected!r} drawn")
+        except AssertionError:
+            shown = program.ink("Resultado")
+        ink[expected] = shown
     minus_sign = ink["-1"] - ink["1"]
     test.assertGreater(minus_sign, 0, f"no minus sign drawn in -1: {ink}")
     test.assertGreaterEqual(ink["-20001"] - ink["20001"], 0.8 * minus_sign,
