@@ -4,11 +4,13 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QFocusFrame>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPalette>
 #include <QPixmapCache>
 #include <QProxyStyle>
+#include <QPushButton>
 #include <QStyleOption>
 
 #include "window/colour_contrast.h"
@@ -41,33 +43,56 @@ public:
                        const QWidget* widget) const override {
         QProxyStyle::drawPrimitive(element, option, painter, widget);
         if (element == PE_PanelLineEdit && qobject_cast<const QLineEdit*>(widget) != nullptr) {
-            drawEdge(*option, *painter);
+            drawEdge(option->palette, option->rect, *painter);
         }
     }
 
-    // The whole button: some styles (KDE's Breeze) draw its panel without
-    // the primitive that Fusion draws it with.
+    // The whole button, its focus rectangle included: some styles (KDE's
+    // Breeze) draw its panel without the primitive that Fusion draws it
+    // with.
     void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
                      const QWidget* widget) const override {
         QProxyStyle::drawControl(element, option, painter, widget);
-        if (element == CE_PushButtonBevel) {
-            drawEdge(*option, *painter);
+        if (element == CE_PushButton) {
+            drawEdge(option->palette, option->rect, *painter);
+        } else if (element == CE_FocusFrame) {
+            drawEdgeUnderFocusFrame(*option, *painter, widget);
         }
     }
 
     [[nodiscard]] bool forHighContrast() const { return highContrast; }
 
 private:
-    void drawEdge(const QStyleOption& option, QPainter& painter) const {
+    void drawEdge(const QPalette& palette, const QRect& rect, QPainter& painter) const {
         const int width = highContrast ? 2 : 1;
         painter.save();
         painter.setRenderHint(QPainter::Antialiasing, false);
         painter.setBrush(Qt::NoBrush);
-        painter.setPen(QPen(edgeOn(option.palette, highContrast), width, Qt::SolidLine,
-                            Qt::SquareCap, Qt::MiterJoin));
+        painter.setPen(QPen(edgeOn(palette, highContrast), width, Qt::SolidLine, Qt::SquareCap,
+                            Qt::MiterJoin));
         const qreal half = width / 2.0;
-        painter.drawRect(QRectF(option.rect).adjusted(half, half, -half, -half));
+        painter.drawRect(QRectF(rect).adjusted(half, half, -half, -half));
         painter.restore();
+    }
+
+    // KDE's Breeze (6.3 on Debian 13) marks the control that the keyboard
+    // has reached with a QFocusFrame, a widget of its own over the control,
+    // whose translucent ring covers the control's edge and takes it below
+    // 3:1 (from 3.34:1 to 2.99:1 on the dark palette). The edge is drawn
+    // again over the ring, where the control lies within the frame; the
+    // ring stays visible around it. Needed for as long as Breeze draws the
+    // focus in a frame over the control.
+    void drawEdgeUnderFocusFrame(const QStyleOption& option, QPainter& painter,
+                                 const QWidget* widget) const {
+        const auto* frame = qobject_cast<const QFocusFrame*>(widget);
+        const QWidget* control = frame != nullptr ? frame->widget() : nullptr;
+        if (control == nullptr || (qobject_cast<const QLineEdit*>(control) == nullptr &&
+                                   qobject_cast<const QPushButton*>(control) == nullptr)) {
+            return;
+        }
+        const QPoint where =
+            frame->mapFrom(frame->window(), control->mapTo(control->window(), QPoint()));
+        drawEdge(option.palette, QRect(where, control->size()), painter);
     }
 
     bool highContrast;

@@ -7,12 +7,15 @@
 // again, at once, keeping what the user typed.
 
 #include <QApplication>
+#include <QFocusFrame>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QtMath>
+#include <algorithm>
+#include <utility>
 
 #include "tests/window/adder_window_testing.h"
 #include "tests/window/appearance_testing.h"
@@ -24,7 +27,6 @@
 #include "window/text_scale.h"
 
 using quanvel::testing::control;
-using quanvel::testing::strongestContrast;
 using quanvel::testing::textContrast;
 using quanvel::window::AdderWindow;
 using quanvel::window::Appearance;
@@ -68,11 +70,50 @@ QRect paintedIn(const QImage& picture, const QRect& area, const QColor& colour) 
     return painted;
 }
 
+// How the edge of a control stands out against the window where it shows
+// least: at each point along its four sides, the stronger of the two
+// outermost pixels there, as the edge must show all round.
+double weakestEdge(const QImage& picture, const QRect& area, const QColor& windowColour) {
+    const auto stronger = [&](QPoint outer, QPoint inward) {
+        return std::max(
+            quanvel::window::contrastRatio(picture.pixelColor(outer), windowColour),
+            quanvel::window::contrastRatio(picture.pixelColor(outer + inward), windowColour));
+    };
+    double weakest = 21.0;
+    for (int x = area.left(); x <= area.right(); ++x) {
+        weakest = std::min(
+            {weakest, stronger({x, area.top()}, {0, 1}), stronger({x, area.bottom()}, {0, -1})});
+    }
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        weakest = std::min(
+            {weakest, stronger({area.left(), y}, {1, 0}), stronger({area.right(), y}, {-1, 0})});
+    }
+    return weakest;
+}
+
+// Where each of the window's widgets is, but the style's focus frame (KDE's
+// Breeze puts one among them once the keyboard moves the focus), which
+// follows the focus rather than the layout.
+QList<QRect> placesOfControls(const QWidget& window) {
+    QList<QRect> places;
+    for (const QWidget* child : window.findChildren<QWidget*>()) {
+        if (qobject_cast<const QFocusFrame*>(child) == nullptr) {
+            places << child->geometry();
+        }
+    }
+    return places;
+}
+
+// What a user does to a button before looking at it.
+enum class ButtonState { reachedByKeyboard, pointerOver, heldDown };
+
 QString describe(const char* name, double ratio, double wanted) {
     return QStringLiteral("%1 at %2:1, below %3:1").arg(QLatin1String(name)).arg(ratio).arg(wanted);
 }
 
 }  // namespace
+
+Q_DECLARE_METATYPE(ButtonState)
 
 class AppearanceTest final : public QObject {
     Q_OBJECT
@@ -159,21 +200,87 @@ private slots:
         const QImage picture = window.grab().toImage();
         const QColor windowColour = quanvel::testing::commonestColour(picture, picture.rect());
         const auto checkEdges = [&](const QWidget& control, const char* name) {
-            const QRect area = inPicture(control, picture);
-            for (const QRect& side : {QRect(area.left(), area.top(), area.width(), 2),
-                                      QRect(area.left(), area.bottom() - 1, area.width(), 2),
-                                      QRect(area.left(), area.top(), 2, area.height()),
-                                      QRect(area.right() - 1, area.top(), 2, area.height())}) {
-                const double ratio = strongestContrast(picture, side, windowColour);
-                QVERIFY2(ratio >= quanvel::window::edgeContrast,
-                         qPrintable(describe(name, ratio, quanvel::window::edgeContrast)));
-            }
+            const double ratio = weakestEdge(picture, inPicture(control, picture), windowColour);
+            QVERIFY2(ratio >= quanvel::window::edgeContrast,
+                     qPrintable(describe(name, ratio, quanvel::window::edgeContrast)));
         };
         for (const char* name : boxNames) {
             checkEdges(*control<QLineEdit>(window, name), name);
         }
         for (const char* name : buttonNames) {
             checkEdges(*control<QPushButton>(window, name), name);
+        }
+    }
+
+    void buttonEdgeStandsOutInEveryState_data() {
+        QTest::addColumn<Appearance>("appearance");
+        QTest::addColumn<ButtonState>("buttonState");
+        const std::pair<const char*, Appearance> schemes[] = {
+            {"light", Appearance{.scheme = ColourScheme::light}},
+            {"dark", Appearance{.scheme = ColourScheme::dark}},
+            {"high contrast", Appearance{.highContrast = true}},
+            {"high contrast, dark", Appearance{.scheme = ColourScheme::dark, .highContrast = true}},
+        };
+        const std::pair<const char*, ButtonState> states[] = {
+            {"reached by Tab", ButtonState::reachedByKeyboard},
+            {"under the pointer", ButtonState::pointerOver},
+            {"held down", ButtonState::heldDown},
+        };
+        for (const auto& [schemeName, appearance] : schemes) {
+            for (const auto& [stateName, buttonState] : states) {
+                QTest::addRow("%s, %s", schemeName, stateName) << appearance << buttonState;
+            }
+        }
+    }
+
+    // The button's edge as the style draws it in each state, its focus
+    // included, which some styles (KDE's Breeze) draw in a frame of its own
+    // over the button, and animate.
+    void buttonEdgeStandsOutInEveryState() {
+        QFETCH(Appearance, appearance);
+        QFETCH(ButtonState, buttonState);
+        quanvel::window::applyAppearance(appearance);
+        AdderWindow window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        auto* button = control<QPushButton>(window, "cmdBorrar");
+        switch (buttonState) {
+            case ButtonState::reachedByKeyboard:
+                control<QLineEdit>(window, "txtOp2")->setFocus();
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+                QCOMPARE(QApplication::focusWidget(), button);
+                break;
+            case ButtonState::pointerOver:
+                // From outside it, through the window (as the window system
+                // reports the pointer, whatever the scale): the pointer may
+                // rest where the last row's window had the button.
+                QTest::mouseMove(window.windowHandle(), QPoint(1, 1));
+                QTest::mouseMove(window.windowHandle(), button->geometry().center());
+                QTRY_VERIFY(button->underMouse());
+                break;
+            case ButtonState::heldDown:
+                QTest::mousePress(button, Qt::LeftButton);
+                QVERIFY(button->isDown());
+                break;
+        }
+        // Once the style's animations have ended: the picture holds still
+        // from one look to the next.
+        QImage picture;
+        const auto stillPicture = [&] {
+            const QImage now = window.grab().toImage();
+            const bool still = now == picture;
+            picture = now;
+            return still;
+        };
+        QTRY_VERIFY(stillPicture());
+        const double ratio =
+            weakestEdge(picture, inPicture(*button, picture),
+                        quanvel::testing::commonestColour(picture, picture.rect()));
+        QVERIFY2(ratio >= quanvel::window::edgeContrast,
+                 qPrintable(describe("cmdBorrar", ratio, quanvel::window::edgeContrast)));
+        if (buttonState == ButtonState::heldDown) {
+            QTest::mouseRelease(button, Qt::LeftButton);
         }
     }
 
@@ -247,10 +354,7 @@ private slots:
         AdderWindow window;
         window.show();
         QVERIFY(QTest::qWaitForWindowActive(&window));
-        QList<QRect> usual;
-        for (const QWidget* child : window.findChildren<QWidget*>()) {
-            usual << child->geometry();
-        }
+        const QList<QRect> usual = placesOfControls(window);
         auto* txtOp2 = control<QLineEdit>(window, "txtOp2");
         QTest::keyClicks(control<QLineEdit>(window, "txtOp1"), QStringLiteral("-32768"));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -263,11 +367,7 @@ private slots:
 
         quanvel::window::applyTextScale(1.0);
         QTRY_COMPARE(window.size(), QSize(258, 105));
-        QList<QRect> again;
-        for (const QWidget* child : window.findChildren<QWidget*>()) {
-            again << child->geometry();
-        }
-        QCOMPARE(again, usual);
+        QCOMPARE(placesOfControls(window), usual);
         QTest::keyClicks(txtOp2, QStringLiteral("0"));
         QCOMPARE(txtOp2->text(), QStringLiteral("70"));
     }

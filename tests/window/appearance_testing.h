@@ -15,10 +15,15 @@ Q_DECLARE_METATYPE(quanvel::window::Appearance)
 
 namespace quanvel::testing {
 
-// Fusion, the style the program has on every desktop the tests run: on the
-// offscreen platform Qt picks the Windows style, whose greyed text is darker.
+// The style the desktops give the program: Fusion, which it has on every
+// desktop the tests run but Plasma, or the one QUANVEL_TEST_STYLE names
+// (Breeze, which Plasma gives it). On the offscreen platform Qt picks the
+// Windows style, whose greyed text is darker.
 inline void setUpWithTheDesktopsStyle() {
-    QApplication::setStyle(QStringLiteral("Fusion"));
+    const QString style = qEnvironmentVariable("QUANVEL_TEST_STYLE", QStringLiteral("Fusion"));
+    if (QApplication::setStyle(style) == nullptr) {
+        qFatal("No style %s", qPrintable(style));
+    }
     window::setUpApplication();
 }
 
