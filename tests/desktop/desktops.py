@@ -221,8 +221,7 @@ ROWS = (
                         "at scale {scale:g}, wayvnc pointer",
             close=Close.SWAY_KILL, refuses_root=True, scales_while_running=True),
     # GNOME's compositor, with what GNOME installs for a Qt program: Qt's GTK
-    # platform theme (Adwaita's palette from Qt 6.5 on), Cantarell, GNOME's
-    # settings daemon. It honours the box's modal mark (gtk_shell1's, from
+    # platform theme (Adwaita's palette from Qt 6.5 on) and Cantarell. It honours the box's modal mark (gtk_shell1's, from
     # the program under Qt 6.4; xdg_dialog_v1's, from Qt 6.8 itself), as on
     # GNOME every modal dialog's parent is out of reach. _start_mutter picks
     # how to run it from what the installed mutter offers: nested in the
@@ -243,7 +242,7 @@ ROWS = (
                     "picture, in device pixels, and the rows were made for whole scales"),
             close=Close.ALT_F4, nested=True, modal_box_holds_pointer=True,
             portal_back_ends=("gnome", "gtk"), look_written_to="gsettings",
-            installed=("qt6-gtk-platformtheme", "fonts-cantarell", "gnome-settings-daemon"),
+            installed=("qt6-gtk-platformtheme", "fonts-cantarell"),
             platform_theme="libqgtk3", takes_alt_space=True),
     # KDE's compositor, with Plasma's colours and its Breeze frames, and what
     # Plasma installs for a Qt program: its Qt platform theme and Breeze
