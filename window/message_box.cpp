@@ -100,6 +100,16 @@ private:
 
 void showMessage(QWidget* parent, const QString& prompt) {
     PromptBox box(QString::fromUtf8(applicationTitle), prompt, parent);
+#if QT_VERSION >= QT_VERSION_CHECK(6, 6, 0)
+    // Workaround: Plasma's platform theme (plasma-integration 6.7, Qt 6.11)
+    // offers a message-dialog helper that shows a QMessageBox of its own,
+    // built from the texts alone: it keeps Qt's icon column (the prompt 32 px
+    // in), and ~QDialog called the helper after it was gone when the window's
+    // close behind the box ended the loop (SIGSEGV). Qt's box, as laid out
+    // here, is kept everywhere. Can go when the helper survives that close
+    // and its box can be laid out by the program.
+    box.setOption(QMessageBox::Option::DontUseNativeDialog);
+#endif
     box.setTextFormat(Qt::PlainText);
     QAbstractButton* accept = box.button(QMessageBox::Ok);
     accept->setText(QStringLiteral("Aceptar"));
