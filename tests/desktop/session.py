@@ -235,6 +235,9 @@ idle-time=0
 panel-position=none
 locking=false
 startup-animation=none
+animation=none
+close-animation=none
+focus-animation=none
 [input-method]
 path=/bin/true
 [autolaunch]
