@@ -378,18 +378,6 @@ def main() -> int:
                         help="run Debian's settings portal asking for dark, high contrast and "
                              "text at 1.5: Orca must say the same words")
     arguments = parser.parse_args()
-    status = walk_once(arguments)
-    if status != 0 and arguments.desktop == "mutter":
-        # On GNOME's compositor, Escape at times left the program's context
-        # menu open (once in four runs on mutter 48, the menu entries read
-        # before it as they should): the walk runs once more, and the first
-        # attempt's transcript and failures stay above in the log.
-        print("The walk on GNOME failed once (above); it runs once more.")
-        status = walk_once(arguments)
-    return status
-
-
-def walk_once(arguments) -> int:
     binary = os.path.abspath(arguments.binary)
     artifacts = os.path.abspath(arguments.artifacts)
     os.makedirs(artifacts, exist_ok=True)
