@@ -260,13 +260,20 @@ def _row_name(look: Look) -> str:
     return str(look).replace(" ", "-").replace(",", "")
 
 
+def started_with_sum(test, look: Look):
+    """The desktop asking for look, its portal, and the program started
+    under them with 12 + 30 summed: (the desktop's look, the program)."""
+    desktop = DesktopLook(test)
+    desktop.set(look)
+    desktop.start_portal()
+    program = test.start()
+    sum_12_and_30(program)
+    return desktop, program
+
+
 def _look_at_start(look: Look):
     def row(test):
-        desktop = DesktopLook(test)
-        desktop.set(look)
-        desktop.start_portal()
-        program = test.start()
-        sum_12_and_30(program)
+        _desktop, program = started_with_sum(test, look)
         check_look(test, program, look, f"asks-{_row_name(look)}")
     return row
 
@@ -440,11 +447,7 @@ KDE_SCHEME_CHANGES = (
 
 def _kde_scheme_change(before: Look, after: Look):
     def row(test):
-        desktop = DesktopLook(test)
-        desktop.set(before)
-        desktop.start_portal()
-        program = test.start()
-        sum_12_and_30(program)
+        desktop, program = started_with_sum(test, before)
         check_look(test, program, before, f"{kde_colour_scheme(before)}-at-start")
         desktop.set(after)
         check_look(test, program, after,
