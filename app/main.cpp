@@ -11,6 +11,7 @@
 
 #include "app/failure_report.h"
 #include "app/spanish_qt_texts.h"
+#include "look/desktop_look.h"
 #include "platform/desktop_settings.h"
 #include "platform/display_session.h"
 #include "window/adder_window.h"
@@ -20,23 +21,13 @@
 
 namespace {
 
-quanvel::window::Appearance appearanceOf(const quanvel::platform::DesktopLook& look) {
-    using quanvel::platform::ColourPreference;
-    using quanvel::window::ColourScheme;
-    const ColourScheme scheme = look.colour == ColourPreference::dark ? ColourScheme::dark
-                                : look.colour == ColourPreference::light
-                                    ? ColourScheme::light
-                                    : ColourScheme::unspecified;
-    return {.scheme = scheme, .highContrast = look.moreContrast};
-}
-
 // The desktop's look, given to the whole program where it differs from what
 // was given before: a new palette and style repaint every widget, a new text
 // size lays the window out again.
-void follow(const quanvel::platform::DesktopLook& look,
-            const std::optional<quanvel::platform::DesktopLook>& before) {
-    if (!before || appearanceOf(look) != appearanceOf(*before)) {
-        quanvel::window::applyAppearance(appearanceOf(look));
+void follow(const quanvel::look::DesktopLook& look,
+            const std::optional<quanvel::look::DesktopLook>& before) {
+    if (!before || !quanvel::look::sameColours(look, *before)) {
+        quanvel::window::applyAppearance(look);
     }
     if (!before || look.textScale != before->textScale) {
         quanvel::window::applyTextScale(look.textScale);
@@ -49,10 +40,12 @@ int main(int argc, char* argv[]) {
     try {
         quanvel::platform::DisplaySession displaySession;
         QApplication application(argc, argv);
+        // The settings portal answers while the application is set up.
         quanvel::platform::DesktopSettings desktop;
+        quanvel::window::setUpApplication();
+        desktop.takeStartRead();
         const quanvel::platform::OpenDisplay display =
             displaySession.opened(desktop.buttonLayout());
-        quanvel::window::setUpApplication();
 
         quanvel::window::AdderWindow window;
         follow(desktop.look(), std::nullopt);

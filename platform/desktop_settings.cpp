@@ -14,6 +14,8 @@
 #include <QScreen>
 #include <QSet>
 #include <QStringList>
+#include <memory>
+#include <utility>
 
 namespace quanvel::platform {
 namespace {
@@ -91,35 +93,44 @@ DesktopSettings::DesktopSettings(QObject* parent) : QObject(parent) {
     // A portal that starts later is read when it appears.
     auto* watcher = new QDBusServiceWatcher(portalService, bus,
                                             QDBusServiceWatcher::WatchForRegistration, this);
-    connect(watcher, &QDBusServiceWatcher::serviceRegistered, this, [this] { readAll(false); });
+    connect(watcher, &QDBusServiceWatcher::serviceRegistered, this,
+            [this] { readAllInBackground(); });
     if (bus.interface()->isServiceRegistered(portalService)) {
-        readAll(true);
+        startRead = new QDBusPendingCallWatcher(sendReadAll(startReadTimeoutMs), this);
     }
 }
 
-void DesktopSettings::readAll(bool waitForAnswer) {
+QDBusPendingCall DesktopSettings::sendReadAll(int timeoutMs) const {
     QDBusMessage call = QDBusMessage::createMethodCall(portalService, portalPath, settingsInterface,
                                                        QStringLiteral("ReadAll"));
     call << QStringList{appearance, gnomeInterface, gnomeAccessibility, gnomeWindows,
                         kdeWindowColours};
     // Never start a portal that is not running.
     call.setAutoStartService(false);
-    QDBusConnection bus = QDBusConnection::sessionBus();
-    if (waitForAnswer) {
-        // At start the look is wanted before the window first shows. A
-        // portal that is running but slow is asked again without waiting,
-        // and its answer taken when it comes: its first one, late, is lost.
-        const QDBusMessage answer = bus.call(call, QDBus::Block, startReadTimeoutMs);
-        if (answer.type() == QDBusMessage::ErrorMessage &&
-            (answer.errorName() == QLatin1String("org.freedesktop.DBus.Error.NoReply") ||
-             answer.errorName() == QLatin1String("org.freedesktop.DBus.Error.Timeout"))) {
-            readAll(false);
-            return;
-        }
-        takeAnswer(answer);
+    return QDBusConnection::sessionBus().asyncCall(call, timeoutMs);
+}
+
+void DesktopSettings::takeStartRead() {
+    if (startRead == nullptr) {
         return;
     }
-    auto* answer = new QDBusPendingCallWatcher(bus.asyncCall(call), this);
+    const std::unique_ptr<QDBusPendingCallWatcher> pending(std::exchange(startRead, nullptr));
+    // The look is wanted before the window first shows. A portal that is
+    // running but slow is asked again without waiting, and its answer taken
+    // when it comes: its first one, late, is lost.
+    pending->waitForFinished();
+    const QDBusMessage answer = pending->reply();
+    if (answer.type() == QDBusMessage::ErrorMessage &&
+        (answer.errorName() == QLatin1String("org.freedesktop.DBus.Error.NoReply") ||
+         answer.errorName() == QLatin1String("org.freedesktop.DBus.Error.Timeout"))) {
+        readAllInBackground();
+        return;
+    }
+    takeAnswer(answer);
+}
+
+void DesktopSettings::readAllInBackground() {
+    auto* answer = new QDBusPendingCallWatcher(sendReadAll(-1), this);
     connect(answer, &QDBusPendingCallWatcher::finished, this,
             [this](QDBusPendingCallWatcher* finished) {
                 finished->deleteLater();
@@ -165,32 +176,16 @@ void DesktopSettings::settingChanged(const QDBusMessage& change) {
     const QString key = arguments[1].toString();
     values.insert(keyOf(group, key), unwrapped(arguments[2]));
     if (group == kdeGeneral && key == QLatin1String("ColorScheme")) {
-        readKdeWindowColour();
+        // KDE's back end says a new scheme's name alone, having read
+        // kdeglobals again, so its window colour is asked for anew. Debian
+        // 12's back end (5.27) takes color-scheme from its own Qt 5
+        // palette, which follows kdeglobals only where plasma-integration
+        // is installed, and so may still say dark after Breeze Light. Asked
+        // with ReadAll: forky's back end (6.7) finds no kdeglobals group for
+        // Read.
+        readAllInBackground();
     }
     update();
-}
-
-// KDE's back end says a new scheme's name alone, having read kdeglobals
-// again: its window colour is asked for. Debian 12's back end (5.27) takes
-// org.freedesktop.appearance's color-scheme from its own Qt 5 palette,
-// which follows kdeglobals only where plasma-integration is installed:
-// without it the back end still said dark after Breeze Light was applied.
-void DesktopSettings::readKdeWindowColour() {
-    QDBusMessage call = QDBusMessage::createMethodCall(portalService, portalPath, settingsInterface,
-                                                       QStringLiteral("Read"));
-    call << kdeWindowColours << kdeWindowBackground;
-    call.setAutoStartService(false);
-    auto* answer = new QDBusPendingCallWatcher(QDBusConnection::sessionBus().asyncCall(call), this);
-    connect(answer, &QDBusPendingCallWatcher::finished, this,
-            [this](QDBusPendingCallWatcher* finished) {
-                finished->deleteLater();
-                const QDBusMessage reply = finished->reply();
-                if (reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty()) {
-                    values.insert(keyOf(kdeWindowColours, kdeWindowBackground),
-                                  unwrapped(reply.arguments().constFirst()));
-                    update();
-                }
-            });
 }
 
 std::optional<std::string> DesktopSettings::buttonLayout() const {
@@ -202,33 +197,33 @@ std::optional<std::string> DesktopSettings::buttonLayout() const {
 }
 
 void DesktopSettings::update() {
-    DesktopLook look;
+    look::DesktopLook asked;
     bool known = false;
     const uint scheme =
         values.value(keyOf(appearance, QStringLiteral("color-scheme"))).toUInt(&known);
     // Where KDE's back end gives kdeglobals' window colour, that decides:
-    // the back end's own color-scheme may lag behind it (readKdeWindowColour).
+    // the back end's own color-scheme may lag behind it (settingChanged).
     const std::optional<bool> kdeDark =
         isDarkKdeColour(values.value(keyOf(kdeWindowColours, kdeWindowBackground)));
     if (kdeDark.has_value()) {
-        look.colour = *kdeDark ? ColourPreference::dark : ColourPreference::light;
+        asked.scheme = *kdeDark ? look::ColourScheme::dark : look::ColourScheme::light;
     } else if (known && scheme == 1) {
-        look.colour = ColourPreference::dark;
+        asked.scheme = look::ColourScheme::dark;
     } else if (!values.isEmpty()) {
         // A desktop whose portal answers has a scheme: light, where it
         // prefers none.
-        look.colour = ColourPreference::light;
+        asked.scheme = look::ColourScheme::light;
     }
-    look.moreContrast =
+    asked.highContrast =
         values.value(keyOf(appearance, QStringLiteral("contrast"))).toUInt() == 1 ||
         values.value(keyOf(gnomeAccessibility, QStringLiteral("high-contrast"))).toBool();
     const double textScaling =
         values.value(keyOf(gnomeInterface, QStringLiteral("text-scaling-factor"))).toDouble(&known);
     if (known && textScaling > 0) {
-        look.textScale = textScaling / scaleFromDisplayServer();
+        asked.textScale = textScaling / scaleFromDisplayServer();
     }
-    if (look != current) {
-        current = look;
+    if (asked != current) {
+        current = asked;
         emit changed();
     }
 }

@@ -17,31 +17,29 @@
 #include <optional>
 #include <string>
 
+#include "look/desktop_look.h"
+
 class QDBusMessage;
+class QDBusPendingCall;
+class QDBusPendingCallWatcher;
 
 namespace quanvel::platform {
-
-// none: no desktop has answered; light: the desktop's scheme is light, or
-// it prefers neither.
-enum class ColourPreference { none, dark, light };
-
-struct DesktopLook {
-    ColourPreference colour = ColourPreference::none;
-    bool moreContrast = false;
-    // The desktop's text scaling, beyond what the display server has
-    // already applied (X11's Xft.dpi, which GNOME raises with it).
-    double textScale = 1.0;
-
-    friend bool operator==(const DesktopLook&, const DesktopLook&) = default;
-};
 
 class DesktopSettings final : public QObject {
     Q_OBJECT
 
 public:
+    // Sends the first read without waiting for it, so that the portal
+    // answers while the program sets itself up.
     explicit DesktopSettings(QObject* parent = nullptr);
 
-    [[nodiscard]] DesktopLook look() const { return current; }
+    // Takes the first read's answer, waiting for it at most half a second
+    // from when it was sent; look() and buttonLayout() give the desktop's
+    // settings from then on. A portal that has not answered by then is read
+    // again in the background, and changed() says when its answer comes.
+    void takeStartRead();
+
+    [[nodiscard]] look::DesktopLook look() const { return current; }
 
     // GNOME's title-bar button layout, where the portal gives it.
     [[nodiscard]] std::optional<std::string> buttonLayout() const;
@@ -57,14 +55,17 @@ private slots:
     void settingChanged(const QDBusMessage& change);
 
 private:
-    void readAll(bool waitForAnswer);
-    void readKdeWindowColour();
+    // timeoutMs -1 is D-Bus's own (25 s).
+    [[nodiscard]] QDBusPendingCall sendReadAll(int timeoutMs) const;
+    void readAllInBackground();
     void takeAnswer(const QDBusMessage& answer);
     void update();
 
     // The settings read so far, by "group key".
     QMap<QString, QVariant> values;
-    DesktopLook current;
+    // The first read, from the constructor until takeStartRead(); a child.
+    QDBusPendingCallWatcher* startRead = nullptr;
+    look::DesktopLook current;
 };
 
 }  // namespace quanvel::platform

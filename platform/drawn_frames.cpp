@@ -5,7 +5,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
-#include <QLayout>
+#include <QMargins>
 #include <QPainter>
 #include <QWidget>
 #include <QWindow>
@@ -27,30 +27,12 @@ bool wantsFrame(const QWidget& widget) {
            !widget.windowFlags().testFlag(Qt::FramelessWindowHint) && titleBarOf(widget) == nullptr;
 }
 
-// Puts frame around the client area: as margins of a window with a layout,
-// or by moving a hand-laid window's controls (all but exclude) and growing
-// the window.
-void growFrame(QWidget& window, const QMargins& frame, const QWidget* exclude) {
-    if (window.layout() != nullptr) {
-        window.setContentsMargins(window.contentsMargins() + frame);
-        return;
-    }
-    for (QWidget* child : window.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
-        if (!child->isWindow() && child != exclude) {
-            child->move(child->pos() + QPoint(frame.left(), frame.top()));
-        }
-    }
-    const QSize outer = window.size().grownBy(frame);
-    if (window.minimumSize() == window.maximumSize()) {
-        window.setFixedSize(outer);
-    } else {
-        window.resize(outer);
-    }
-}
-
-// The top of the frame grown by delta pixels, the bar's controls left out.
-void growTop(QWidget& window, int delta) {
-    growFrame(window, QMargins(0, delta, 0, 0), titleBarOf(window));
+// Reserves frame around the client area as the window's contents margins,
+// inside which the window lays itself out (its layout, or by hand inside
+// contentsRect()) and around which it sizes itself: nothing of the
+// window's own is moved from outside.
+void reserve(QWidget& window, const QMargins& frame) {
+    window.setContentsMargins(window.contentsMargins() + frame);
 }
 
 // The frame's edge, in device-independent pixels: a line around the whole
@@ -87,9 +69,10 @@ private:
         bar.setGeometry(edgeWidth, edgeWidth, window.width() - 2 * edgeWidth, bar.height());
     }
 
-    // The bar grew or shrank with the text: the client area moves with it.
+    // The bar grew or shrank with the text: so does the room above the
+    // client area.
     void makeRoom(int delta) {
-        growTop(window, delta);
+        reserve(window, QMargins(0, delta, 0, 0));
         place();
     }
 
@@ -99,7 +82,7 @@ private:
 
 void addFrame(QWidget& window, const ButtonLayout& layout) {
     auto* bar = new DrawnTitleBar(window, layout);
-    growFrame(window, QMargins(edgeWidth, edgeWidth + bar->height(), edgeWidth, edgeWidth), bar);
+    reserve(window, QMargins(edgeWidth, edgeWidth + bar->height(), edgeWidth, edgeWidth));
     new FrameEdge(window, *bar);
     bar->raise();
     bar->show();

@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: MIT
 // Gives every top-level window and dialog of the program a drawn title bar
 // (drawn_title_bar.h) above its client area and a one-pixel edge around it
-// all, on the first show: a window laid out by hand has its children moved
-// and its fixed size grown by the frame, a window with a layout gets the
-// frame as margins. The client area keeps its size and its controls their
-// places in it. The bar's buttons follow the desktop's layout, read once.
+// all, on the first show, reserving their room as the window's contents
+// margins. The window lays itself out inside them, through its layout or by
+// hand inside contentsRect() (as the adder window does), and sizes itself
+// around them: nothing moves its controls behind its back, and the client
+// area keeps its size and its controls their places in it. The bar's
+// buttons follow the desktop's layout, read once.
 //
 // Works around Qt (6.4 and 6.8) dropping every pointer event of a window
 // behind an application-modal box before a widget sees it: a compositor's frame still

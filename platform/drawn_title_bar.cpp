@@ -17,7 +17,7 @@
 #include <algorithm>
 #include <array>
 
-#include "window/colour_contrast.h"
+#include "contrast/colour_contrast.h"
 
 namespace quanvel::platform {
 namespace {
@@ -149,24 +149,23 @@ void DrawnTitleBar::shade() {
     const QColor text = colours.color(QPalette::Active, QPalette::WindowText);
     // A shade darker than a light window, as before, and lighter than a
     // dark one.
-    const bool lightWindow = quanvel::window::relativeLuminance(client) > 0.5;
+    const bool lightWindow = contrast::relativeLuminance(client) > 0.5;
     const QColor activeBar = lightWindow ? client.darker(112) : client.lighter(130);
     const QColor inactiveBar = lightWindow ? client.darker(105) : client.lighter(115);
     // A palette whose text already stands at 7:1 or more against its window
     // is a high-contrast one, and keeps that.
-    using quanvel::window::highContrastText;
-    const double ratio = (quanvel::window::contrastRatio(client, text) >= highContrastText
-                              ? highContrastText
-                              : quanvel::window::textContrast) +
-                         quanvel::window::textContrastMargin;
+    using contrast::highContrastText;
+    const double ratio =
+        (contrast::contrastRatio(client, text) >= highContrastText ? highContrastText
+                                                                   : contrast::textContrast) +
+        contrast::textContrastMargin;
     colours.setColor(QPalette::Active, QPalette::Window, activeBar);
     colours.setColor(QPalette::Active, QPalette::WindowText,
-                     quanvel::window::readableOn(activeBar, text, text, ratio));
+                     contrast::readableOn(activeBar, text, text, ratio));
     colours.setColor(QPalette::Inactive, QPalette::Window, inactiveBar);
     colours.setColor(
         QPalette::Inactive, QPalette::WindowText,
-        quanvel::window::readableOn(inactiveBar, quanvel::window::blended(text, inactiveBar, 0.5),
-                                    text, ratio));
+        contrast::readableOn(inactiveBar, contrast::blended(text, inactiveBar, 0.5), text, ratio));
     setPalette(colours);
     paintGlyphs();
 }

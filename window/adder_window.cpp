@@ -143,7 +143,6 @@ AdderWindow::AdderWindow(QWidget* parent)
     // it waits for the first turn of the event loop, just after the window
     // maps. That shortens the start-up by a few milliseconds.
     QTimer::singleShot(0, this, [this] { setWindowIcon(programIcon()); });
-    fixedSize.fix(*this, clientSize(textScale));
     installEventFilter(new NormalWindowState(this));
 
     const QFont large = largeFont(textScale);
@@ -160,6 +159,7 @@ AdderWindow::AdderWindow(QWidget* parent)
     txtOp1 = &namedControl<QLineEdit>(*this, "txtOp1");
     txtOp2 = &namedControl<QLineEdit>(*this, "txtOp2");
     txtRes = &namedControl<QLineEdit>(*this, "txtRes");
+    layOut();
     resultAnnouncement = new ResultAnnouncement(*this, txtRes->accessibleName());
 
     const auto reportFailure = [this] { emit commandFailed(); };
@@ -203,7 +203,6 @@ QWidget* AdderWindow::createControl(const ControlRow& row, const QFont& large) {
         }
     }
     control->setObjectName(fromUtf8(row.name));
-    control->setGeometry(toPixels(row.bounds, textScale));
     if (row.largeFont) {
         control->setFont(large);
     }
@@ -217,24 +216,29 @@ void AdderWindow::setTextScale(double scale) {
     if (scale == textScale) {
         return;
     }
-    // What the platform has put around the client area (a drawn title bar
-    // and edge) keeps its place and size.
-    const QPoint origin =
-        txtOp1->pos() - toPixels(controlTable.front().bounds, textScale).topLeft();
-    const QSize around = fixedSize.wanted(*this) - clientSize(textScale);
     textScale = scale;
     const QFont large = largeFont(textScale);
     for (const ControlRow& row : controlTable) {
-        auto& control = namedControl<QWidget>(*this, row.name.data());
-        control.setGeometry(toPixels(row.bounds, textScale).translated(origin));
         if (row.largeFont) {
-            control.setFont(large);
+            namedControl<QWidget>(*this, row.name.data()).setFont(large);
         }
     }
-    fixedSize.fix(*this, clientSize(textScale) + around);
+    layOut();
+}
+
+void AdderWindow::layOut() {
+    const QPoint origin = contentsRect().topLeft();
+    for (const ControlRow& row : controlTable) {
+        namedControl<QWidget>(*this, row.name.data())
+            .setGeometry(toPixels(row.bounds, textScale).translated(origin));
+    }
+    fixedSize.fix(*this, clientSize(textScale).grownBy(contentsMargins()));
 }
 
 bool AdderWindow::event(QEvent* event) {
+    if (event->type() == QEvent::ContentsRectChange) {
+        layOut();
+    }
     fixedSize.follow(*this, *event);
     return QWidget::event(event);
 }

@@ -35,6 +35,8 @@ public:
     void setTextScale(double scale);
 
 protected:
+    // A new contents rectangle (a drawn frame's room, which the platform
+    // reserves as contents margins) lays the controls out again inside it.
     bool event(QEvent* event) override;
 
 signals:
@@ -44,6 +46,9 @@ signals:
 
 private:
     QWidget* createControl(const ControlRow& row, const QFont& large);
+    // Places every control at the text scale inside contentsRect(), and
+    // fixes the window's size at the client area's with the margins around.
+    void layOut();
 
     // The Click of cmdSum: the sum of the operands in txtRes, or a prompt.
     void sum();

@@ -13,7 +13,7 @@
 #include <QPushButton>
 #include <QStyleOption>
 
-#include "window/colour_contrast.h"
+#include "contrast/colour_contrast.h"
 
 namespace quanvel::window {
 namespace {
@@ -24,9 +24,10 @@ namespace {
 QColor edgeOn(const QPalette& palette, bool highContrast) {
     const QColor window = palette.color(QPalette::Active, QPalette::Window);
     const QColor ink = palette.color(QPalette::Active, QPalette::WindowText);
-    return highContrast ? ink
-                        : readableOn(window, palette.color(QPalette::Active, QPalette::Dark), ink,
-                                     edgeContrast + 0.3);
+    return highContrast
+               ? ink
+               : contrast::readableOn(window, palette.color(QPalette::Active, QPalette::Dark), ink,
+                                      contrast::edgeContrast + 0.3);
 }
 
 // Draws a plain edge around every text box and push button, over the
@@ -145,9 +146,10 @@ QPalette highContrastPalette(bool dark) {
 // The greyed text kept greyed, as dark as it must be to read.
 void makeGreyedTextReadable(QPalette& palette, double ratio) {
     const QColor background = palette.color(QPalette::Disabled, QPalette::Base);
-    palette.setColor(QPalette::Disabled, QPalette::Text,
-                     readableOn(background, palette.color(QPalette::Disabled, QPalette::Text),
-                                palette.color(QPalette::Active, QPalette::Text), ratio));
+    palette.setColor(
+        QPalette::Disabled, QPalette::Text,
+        contrast::readableOn(background, palette.color(QPalette::Disabled, QPalette::Text),
+                             palette.color(QPalette::Active, QPalette::Text), ratio));
 }
 
 // Selected text kept readable on the selection: the selection's colour is
@@ -156,10 +158,10 @@ void makeGreyedTextReadable(QPalette& palette, double ratio) {
 void makeSelectedTextReadable(QPalette& palette, double ratio) {
     for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
         const QColor text = palette.color(group, QPalette::HighlightedText);
-        const QColor strongest = relativeLuminance(text) > 0.5 ? Qt::black : Qt::white;
-        palette.setColor(
-            group, QPalette::Highlight,
-            readableOn(text, palette.color(group, QPalette::Highlight), strongest, ratio));
+        const QColor strongest = contrast::relativeLuminance(text) > 0.5 ? Qt::black : Qt::white;
+        palette.setColor(group, QPalette::Highlight,
+                         contrast::readableOn(text, palette.color(group, QPalette::Highlight),
+                                              strongest, ratio));
     }
 }
 
@@ -175,7 +177,7 @@ QPalette themePalette() {
 
 // What the program has asked for, and the style it started with.
 struct AppearanceState {
-    Appearance asked;
+    look::DesktopLook asked;
     QString qtStyle;
     bool applying = false;
     bool fixingBoxes = false;
@@ -186,8 +188,9 @@ AppearanceState& state() {
     return given;
 }
 
-double readableContrast(const Appearance& appearance) {
-    return (appearance.highContrast ? highContrastText : textContrast) + textContrastMargin;
+double readableContrast(const look::DesktopLook& appearance) {
+    return (appearance.highContrast ? contrast::highContrastText : contrast::textContrast) +
+           contrast::textContrastMargin;
 }
 
 // A platform theme may give text boxes a palette of their own, which Qt
@@ -210,8 +213,8 @@ void makeBoxReadable(QLineEdit& box, AppearanceState& given) {
 
 void apply(AppearanceState& given) {
     given.applying = true;
-    const Appearance& appearance = given.asked;
-    const bool dark = appearance.scheme == ColourScheme::dark;
+    const look::DesktopLook& appearance = given.asked;
+    const bool dark = appearance.scheme == look::ColourScheme::dark;
     QPalette palette = appearance.highContrast ? highContrastPalette(dark)
                        : dark                  ? darkPalette()
                                                : themePalette();
@@ -226,7 +229,7 @@ void apply(AppearanceState& given) {
 
     // The style first: setting one hands widgets its own palette.
     const auto* edged = dynamic_cast<const EdgedStyle*>(QApplication::style());
-    if (appearance == Appearance{}) {
+    if (look::sameColours(appearance, look::DesktopLook{})) {
         if (QApplication::style()->name() != given.qtStyle ||
             qobject_cast<QProxyStyle*>(QApplication::style()) != nullptr) {
             QApplication::setStyle(given.qtStyle);
@@ -274,7 +277,7 @@ protected:
 
 }  // namespace
 
-void applyAppearance(const Appearance& appearance) {
+void applyAppearance(const look::DesktopLook& look) {
     static const bool following = [] {
         QCoreApplication::instance()->installEventFilter(
             new ThemeFollower(QCoreApplication::instance()));
@@ -282,7 +285,7 @@ void applyAppearance(const Appearance& appearance) {
     }();
     Q_UNUSED(following);
     AppearanceState& given = state();
-    given.asked = appearance;
+    given.asked = look;
     apply(given);
 }
 

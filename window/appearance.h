@@ -14,24 +14,16 @@
 // It reads nothing from the desktop: the caller says what the desktop asks.
 #pragma once
 
-#include "window/colour_contrast.h"
+#include "look/desktop_look.h"
 
 namespace quanvel::window {
 
-enum class ColourScheme { unspecified, light, dark };
-
-struct Appearance {
-    ColourScheme scheme = ColourScheme::unspecified;
-    bool highContrast = false;
-
-    friend bool operator==(const Appearance&, const Appearance&) = default;
-};
-
-// Gives the application the palette and the edges of appearance, and gives
-// them again whenever the platform theme changes the application's palette
-// (a desktop's scheme changed while the program runs). The first call keeps
-// Qt's own style, to which an unspecified appearance returns; its palette is
-// the platform theme's as it is at each call.
-void applyAppearance(const Appearance& appearance);
+// Gives the application the palette and the edges of the colours that look
+// asks for (its scheme and contrast; its text scale is text_scale.h's), and
+// gives them again whenever the platform theme changes the application's
+// palette (a desktop's scheme changed while the program runs). The first
+// call keeps Qt's own style, to which a look that asks for no colours
+// returns; its palette is the platform theme's as it is at each call.
+void applyAppearance(const look::DesktopLook& look);
 
 }  // namespace quanvel::window

@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: MIT
 #include "window/text_box_keys.h"
 
+#include <QApplication>
 #include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
 
 namespace quanvel::window {
 namespace {
@@ -30,16 +32,33 @@ void openContextMenu(QLineEdit& box, Qt::KeyboardModifiers modifiers) {
 }  // namespace
 
 bool TextBoxKeys::eventFilter(QObject* watched, QEvent* event) {
-    auto* box = qobject_cast<QLineEdit*>(watched);
-    if (box == nullptr || event->type() != QEvent::KeyPress) {
+    if (event->type() != QEvent::KeyPress) {
         return false;
     }
-    const auto& key = static_cast<const QKeyEvent&>(*event);
+    auto& key = static_cast<QKeyEvent&>(*event);
+    if (qobject_cast<QMenu*>(watched) != nullptr) {
+        // mutter 48 gives the menu the keyboard with the Shift of Shift+F10
+        // held and keeps reporting it held after its release, while the
+        // menu is up; QMenu takes Shift+Escape for no key of its own, and
+        // the menu would stay open. Not seen with mutter 43 or 49: this can
+        // go once Debian's GNOME is past 48.
+        if (key.key() == Qt::Key_Escape) {
+            key.setModifiers(Qt::NoModifier);
+        }
+        return false;
+    }
+    auto* box = qobject_cast<QLineEdit*>(watched);
+    if (box == nullptr) {
+        return false;
+    }
     if (isAltWithPrintable(key)) {
         return true;
     }
     if (isContextMenuKey(key)) {
         openContextMenu(*box, key.modifiers());
+        if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+            menu->installEventFilter(this);
+        }
         return true;
     }
     return false;

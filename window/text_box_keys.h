@@ -6,7 +6,8 @@
 // and a user who tries Alt+S as a shortcut must not find an "s" in the
 // operand. AltGr, which Qt reports without the Alt modifier, still types the
 // third-level characters of the keyboard layout ("@" and "€" on a Spanish
-// keyboard). Shift+F10 opens the box's context menu, as the Menu key does.
+// keyboard). Shift+F10 opens the box's context menu, as the Menu key does,
+// and Escape closes that menu even while Shift is reported held.
 //
 // It changes nothing else a box does; Qt's line edit handles every other key.
 #pragma once

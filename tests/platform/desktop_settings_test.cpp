@@ -26,8 +26,8 @@
 
 #include "platform/desktop_settings.h"
 
-using quanvel::platform::ColourPreference;
-using quanvel::platform::DesktopLook;
+using quanvel::look::ColourScheme;
+using quanvel::look::DesktopLook;
 using quanvel::platform::DesktopSettings;
 
 namespace {
@@ -40,7 +40,8 @@ using Groups = QList<std::pair<QString, QVariantMap>>;
 
 // Answers ReadAll with the groups in their order, repeats and all, as
 // xdg-desktop-portal does with one group for each back end that has it, and
-// Read with the first answer, in the variant that the portal wraps it in.
+// Read with the first answer, in the variant that the portal wraps it in,
+// but for KDE's kdeglobals groups.
 class StandInPortal final : public QDBusVirtualObject {
 public:
     explicit StandInPortal(Groups groups, std::chrono::milliseconds answerDelay)
@@ -62,6 +63,13 @@ public:
         if (message.member() == QLatin1String("Read") && message.arguments().size() == 2) {
             const QString group = message.arguments()[0].toString();
             const QString key = message.arguments()[1].toString();
+            // As KDE's back end 6.7 does: its kdeglobals groups come with
+            // ReadAll alone.
+            if (group.startsWith(QLatin1String("org.kde.kdeglobals."))) {
+                connection.send(message.createErrorReply(
+                    QStringLiteral("org.freedesktop.portal.Error.NotFound"), key));
+                return true;
+            }
             for (const auto& [name, settings] : groups) {
                 if (name == group && settings.contains(key)) {
                     connection.send(message.createReply(QVariant::fromValue(
@@ -195,7 +203,8 @@ private slots:
     }
 
     void nothingWhereNoPortalRuns() {
-        const DesktopSettings settings;
+        DesktopSettings settings;
+        settings.takeStartRead();
         QCOMPARE(settings.look(), DesktopLook{});
         QVERIFY(!settings.buttonLayout().has_value());
     }
@@ -203,31 +212,31 @@ private slots:
     void readsAtStart_data() {
         QTest::addColumn<Groups>("groups");
         QTest::addColumn<DesktopLook>("look");
-        const DesktopLook light{.colour = ColourPreference::light};
+        const DesktopLook light{.scheme = ColourScheme::light};
         QTest::newRow("dark") << Groups{{appearance, setting("color-scheme", 1U)}}
-                              << DesktopLook{.colour = ColourPreference::dark};
+                              << DesktopLook{.scheme = ColourScheme::dark};
         QTest::newRow("light") << Groups{{appearance, setting("color-scheme", 2U)}} << light;
         QTest::newRow("no preference is light")
             << Groups{{appearance, setting("color-scheme", 0U)}} << light;
         QTest::newRow("the first back end's answer")
             << Groups{{appearance, setting("color-scheme", 1U)},
                       {appearance, setting("color-scheme", 2U)}}
-            << DesktopLook{.colour = ColourPreference::dark};
+            << DesktopLook{.scheme = ColourScheme::dark};
         QTest::newRow("the portal's contrast")
             << Groups{{appearance, setting("contrast", 1U)}}
-            << DesktopLook{.colour = ColourPreference::light, .moreContrast = true};
+            << DesktopLook{.scheme = ColourScheme::light, .highContrast = true};
         QTest::newRow("GNOME's high contrast")
             << Groups{{gnomeAccessibility, setting("high-contrast", true)}}
-            << DesktopLook{.colour = ColourPreference::light, .moreContrast = true};
+            << DesktopLook{.scheme = ColourScheme::light, .highContrast = true};
         QTest::newRow("GNOME's text scaling")
             << Groups{{gnomeInterface, setting("text-scaling-factor", 1.5)}}
-            << DesktopLook{.colour = ColourPreference::light, .textScale = 1.5};
+            << DesktopLook{.scheme = ColourScheme::light, .textScale = 1.5};
         // Breeze Dark's window and Breeze Light's: kdeglobals decides where
         // KDE's back end gives it, as it lags behind no change.
         QTest::newRow("KDE's dark window")
             << Groups{{appearance, setting("color-scheme", 2U)},
                       {kdeWindowColours, setting("BackgroundNormal", QStringLiteral("49,54,59"))}}
-            << DesktopLook{.colour = ColourPreference::dark};
+            << DesktopLook{.scheme = ColourScheme::dark};
         QTest::newRow("KDE's light window")
             << Groups{{appearance, setting("color-scheme", 1U)},
                       {kdeWindowColours,
@@ -235,37 +244,40 @@ private slots:
             << light;
         QTest::newRow("a value wrapped twice")
             << Groups{{appearance, setting("color-scheme", QVariant::fromValue(QDBusVariant(1U)))}}
-            << DesktopLook{.colour = ColourPreference::dark};
+            << DesktopLook{.scheme = ColourScheme::dark};
     }
 
     void readsAtStart() {
         QFETCH(Groups, groups);
         QFETCH(DesktopLook, look);
         const RunningPortal portal(groups);
-        const DesktopSettings settings;
+        DesktopSettings settings;
+        settings.takeStartRead();
         QCOMPARE(settings.look(), look);
     }
 
     void readsTheButtonLayout() {
         const RunningPortal portal({{QStringLiteral("org.gnome.desktop.wm.preferences"),
                                      setting("button-layout", QStringLiteral("close,minimize:"))}});
-        const DesktopSettings settings;
+        DesktopSettings settings;
+        settings.takeStartRead();
         QCOMPARE(settings.buttonLayout(), std::optional<std::string>("close,minimize:"));
     }
 
     void followsChanges() {
         RunningPortal portal({{appearance, setting("color-scheme", 0U)}});
         DesktopSettings settings;
+        settings.takeStartRead();
         QSignalSpy changed(&settings, &DesktopSettings::changed);
         portal.change(appearance, QStringLiteral("color-scheme"), 1U);
-        QTRY_COMPARE(settings.look().colour, ColourPreference::dark);
+        QTRY_COMPARE(settings.look().scheme, ColourScheme::dark);
         portal.change(gnomeInterface, QStringLiteral("text-scaling-factor"), 2.0);
         QTRY_COMPARE(settings.look().textScale, 2.0);
         QCOMPARE(changed.count(), 2);
         // The same value again is no change.
         portal.change(gnomeInterface, QStringLiteral("text-scaling-factor"), 2.0);
         portal.change(appearance, QStringLiteral("color-scheme"), 0U);
-        QTRY_COMPARE(settings.look().colour, ColourPreference::light);
+        QTRY_COMPARE(settings.look().scheme, ColourScheme::light);
         QCOMPARE(changed.count(), 3);
     }
 
@@ -274,9 +286,10 @@ private slots:
     void readsAPortalThatAnswersLate() {
         using namespace std::chrono_literals;
         const RunningPortal portal({{appearance, setting("color-scheme", 1U)}}, 1500ms);
-        const DesktopSettings settings;
+        DesktopSettings settings;
+        settings.takeStartRead();
         QCOMPARE(settings.look(), DesktopLook{});
-        QTRY_COMPARE(settings.look().colour, ColourPreference::dark);
+        QTRY_COMPARE(settings.look().scheme, ColourScheme::dark);
     }
 
     // KDE's back end names the new scheme, and gives its window colour when
@@ -286,22 +299,24 @@ private slots:
             {{appearance, setting("color-scheme", 1U)},
              {kdeWindowColours, setting("BackgroundNormal", QStringLiteral("49,54,59"))}});
         DesktopSettings settings;
-        QCOMPARE(settings.look().colour, ColourPreference::dark);
+        settings.takeStartRead();
+        QCOMPARE(settings.look().scheme, ColourScheme::dark);
         for (const auto& [scheme, window, colour] :
-             {std::tuple{"BreezeLight", "239,240,241", ColourPreference::light},
-              std::tuple{"BreezeDark", "49,54,59", ColourPreference::dark}}) {
+             {std::tuple{"BreezeLight", "239,240,241", ColourScheme::light},
+              std::tuple{"BreezeDark", "49,54,59", ColourScheme::dark}}) {
             portal.set(kdeWindowColours, QStringLiteral("BackgroundNormal"),
                        QString::fromLatin1(window));
             portal.change(kdeGeneral, QStringLiteral("ColorScheme"), QString::fromLatin1(scheme));
-            QTRY_COMPARE(settings.look().colour, colour);
+            QTRY_COMPARE(settings.look().scheme, colour);
         }
     }
 
     void readsAPortalThatStartsLater() {
-        const DesktopSettings settings;
+        DesktopSettings settings;
+        settings.takeStartRead();
         QCOMPARE(settings.look(), DesktopLook{});
         const RunningPortal portal({{appearance, setting("color-scheme", 1U)}});
-        QTRY_COMPARE(settings.look().colour, ColourPreference::dark);
+        QTRY_COMPARE(settings.look().scheme, ColourScheme::dark);
     }
 };
 

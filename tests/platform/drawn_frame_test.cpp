@@ -31,14 +31,14 @@
 #include "window/control_table.h"
 #include "window/text_scale.h"
 
+using quanvel::look::ColourScheme;
+using quanvel::look::DesktopLook;
 using quanvel::platform::DrawnFramesScope;
 using quanvel::platform::DrawnTitleBar;
 using quanvel::platform::WindowSystemHooks;
 using quanvel::testing::control;
 using quanvel::testing::runEventLoopWith;
 using quanvel::window::AdderWindow;
-using quanvel::window::Appearance;
-using quanvel::window::ColourScheme;
 
 namespace {
 
@@ -199,22 +199,22 @@ private slots:
     }
 
     void barIsReadableInEveryScheme_data() {
-        QTest::addColumn<Appearance>("appearance");
+        QTest::addColumn<DesktopLook>("appearance");
         QTest::addColumn<double>("wanted");
-        QTest::newRow("no desktop") << Appearance{} << quanvel::window::textContrast;
-        QTest::newRow("dark") << Appearance{.scheme = ColourScheme::dark}
-                              << quanvel::window::textContrast;
+        QTest::newRow("no desktop") << DesktopLook{} << quanvel::contrast::textContrast;
+        QTest::newRow("dark") << DesktopLook{.scheme = ColourScheme::dark}
+                              << quanvel::contrast::textContrast;
         QTest::newRow("high contrast")
-            << Appearance{.highContrast = true} << quanvel::window::highContrastText;
+            << DesktopLook{.highContrast = true} << quanvel::contrast::highContrastText;
         QTest::newRow("high contrast, dark")
-            << Appearance{.scheme = ColourScheme::dark, .highContrast = true}
-            << quanvel::window::highContrastText;
+            << DesktopLook{.scheme = ColourScheme::dark, .highContrast = true}
+            << quanvel::contrast::highContrastText;
     }
 
     // The caption against the bar, active and inactive, read from the bar's
     // pixels, after the scheme has changed under a window already shown.
     void barIsReadableInEveryScheme() {
-        QFETCH(Appearance, appearance);
+        QFETCH(DesktopLook, appearance);
         QFETCH(double, wanted);
         WindowSystemHooks hooks;
         const DrawnFramesScope frames(hooks, minimiseAndClose);
@@ -238,7 +238,7 @@ private slots:
                  qPrintable(QStringLiteral("inactive caption at %1:1").arg(inactive)));
         // The bar is of the scheme: dark on a dark palette.
         const bool darkBar =
-            quanvel::window::relativeLuminance(inactivePicture.pixelColor(2, 2)) < 0.1;
+            quanvel::contrast::relativeLuminance(inactivePicture.pixelColor(2, 2)) < 0.1;
         QCOMPARE(darkBar, appearance.scheme == ColourScheme::dark);
     }
 

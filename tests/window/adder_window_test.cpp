@@ -213,7 +213,16 @@ private slots:
         QCOMPARE(focusedName(), QStringLiteral("txtOp1"));
     }
 
+    void shiftF10OpensTheContextMenuOfAnOperandBox_data() {
+        QTest::addColumn<Qt::KeyboardModifiers>("escapeModifiers");
+        QTest::newRow("Escape") << Qt::KeyboardModifiers(Qt::NoModifier);
+        // As mutter 48 reports Escape: with the Shift of Shift+F10 still held
+        // for the menu, though the user let it go.
+        QTest::newRow("Escape, Shift reported held") << Qt::KeyboardModifiers(Qt::ShiftModifier);
+    }
+
     void shiftF10OpensTheContextMenuOfAnOperandBox() {
+        QFETCH(Qt::KeyboardModifiers, escapeModifiers);
         AdderWindow window;
         showActive(window);
         auto* txtOp2 = control<QLineEdit>(window, "txtOp2");
@@ -221,8 +230,9 @@ private slots:
         QTest::keyClick(txtOp2, Qt::Key_F10, Qt::ShiftModifier);
         QTRY_VERIFY2(qobject_cast<QMenu*>(QApplication::activePopupWidget()) != nullptr,
                      "no context menu opened");
-        QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
-        QTRY_VERIFY(QApplication::activePopupWidget() == nullptr);
+        QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape, escapeModifiers);
+        QTRY_VERIFY2(QApplication::activePopupWidget() == nullptr,
+                     "Escape left the context menu open");
         QCOMPARE(focusedName(), QStringLiteral("txtOp2"));
         QVERIFY(txtOp2->text().isEmpty());
     }

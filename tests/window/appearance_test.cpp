@@ -17,20 +17,20 @@
 #include <algorithm>
 #include <utility>
 
+#include "contrast/colour_contrast.h"
 #include "tests/window/adder_window_testing.h"
 #include "tests/window/appearance_testing.h"
 #include "tests/window/pixel_contrast.h"
 #include "window/adder_window.h"
 #include "window/appearance.h"
 #include "window/application_setup.h"
-#include "window/colour_contrast.h"
 #include "window/text_scale.h"
 
+using quanvel::look::ColourScheme;
+using quanvel::look::DesktopLook;
 using quanvel::testing::control;
 using quanvel::testing::textContrast;
 using quanvel::window::AdderWindow;
-using quanvel::window::Appearance;
-using quanvel::window::ColourScheme;
 
 namespace {
 
@@ -76,8 +76,8 @@ QRect paintedIn(const QImage& picture, const QRect& area, const QColor& colour) 
 double weakestEdge(const QImage& picture, const QRect& area, const QColor& windowColour) {
     const auto stronger = [&](QPoint outer, QPoint inward) {
         return std::max(
-            quanvel::window::contrastRatio(picture.pixelColor(outer), windowColour),
-            quanvel::window::contrastRatio(picture.pixelColor(outer + inward), windowColour));
+            quanvel::contrast::contrastRatio(picture.pixelColor(outer), windowColour),
+            quanvel::contrast::contrastRatio(picture.pixelColor(outer + inward), windowColour));
     };
     double weakest = 21.0;
     for (int x = area.left(); x <= area.right(); ++x) {
@@ -125,7 +125,7 @@ private slots:
     void everyTextCanBeRead_data() { quanvel::testing::addSchemeRows(true); }
 
     void everyTextCanBeRead() {
-        QFETCH(Appearance, appearance);
+        QFETCH(DesktopLook, appearance);
         quanvel::window::applyAppearance(appearance);
         AdderWindow window;
         window.show();
@@ -133,8 +133,8 @@ private slots:
         const QImage picture = pictureOfSum(window);
         QVERIFY2(!picture.isNull(), "Sumar showed no 42");
 
-        const double wanted = appearance.highContrast ? quanvel::window::highContrastText
-                                                      : quanvel::window::textContrast;
+        const double wanted = appearance.highContrast ? quanvel::contrast::highContrastText
+                                                      : quanvel::contrast::textContrast;
         // Inside the frames: the text against the box's or button's face.
         for (const char* name : boxNames) {
             const QRect inside =
@@ -160,7 +160,7 @@ private slots:
     // Shift+Tab back into a box selects its whole text, as a user going
     // back to correct an operand meets it.
     void selectedTextCanBeRead() {
-        QFETCH(Appearance, appearance);
+        QFETCH(DesktopLook, appearance);
         quanvel::window::applyAppearance(appearance);
         AdderWindow window;
         window.show();
@@ -182,8 +182,8 @@ private slots:
         QVERIFY2(selection.width() > 8, "no selection is drawn");
         // Less the text cursor, drawn at the selection's end.
         const QRect inside = selection.adjusted(0, 0, -edge, 0);
-        const double wanted = appearance.highContrast ? quanvel::window::highContrastText
-                                                      : quanvel::window::textContrast;
+        const double wanted = appearance.highContrast ? quanvel::contrast::highContrastText
+                                                      : quanvel::contrast::textContrast;
         const double ratio = textContrast(picture, inside);
         QVERIFY2(ratio >= wanted, qPrintable(describe("the selected text", ratio, wanted)));
     }
@@ -192,7 +192,7 @@ private slots:
 
     // The strongest pixel of each control's outer ring against the window.
     void edgesStandOutWhereTheDesktopAsks() {
-        QFETCH(Appearance, appearance);
+        QFETCH(DesktopLook, appearance);
         quanvel::window::applyAppearance(appearance);
         AdderWindow window;
         window.show();
@@ -201,8 +201,8 @@ private slots:
         const QColor windowColour = quanvel::testing::commonestColour(picture, picture.rect());
         const auto checkEdges = [&](const QWidget& control, const char* name) {
             const double ratio = weakestEdge(picture, inPicture(control, picture), windowColour);
-            QVERIFY2(ratio >= quanvel::window::edgeContrast,
-                     qPrintable(describe(name, ratio, quanvel::window::edgeContrast)));
+            QVERIFY2(ratio >= quanvel::contrast::edgeContrast,
+                     qPrintable(describe(name, ratio, quanvel::contrast::edgeContrast)));
         };
         for (const char* name : boxNames) {
             checkEdges(*control<QLineEdit>(window, name), name);
@@ -213,13 +213,14 @@ private slots:
     }
 
     void buttonEdgeStandsOutInEveryState_data() {
-        QTest::addColumn<Appearance>("appearance");
+        QTest::addColumn<DesktopLook>("appearance");
         QTest::addColumn<ButtonState>("buttonState");
-        const std::pair<const char*, Appearance> schemes[] = {
-            {"light", Appearance{.scheme = ColourScheme::light}},
-            {"dark", Appearance{.scheme = ColourScheme::dark}},
-            {"high contrast", Appearance{.highContrast = true}},
-            {"high contrast, dark", Appearance{.scheme = ColourScheme::dark, .highContrast = true}},
+        const std::pair<const char*, DesktopLook> schemes[] = {
+            {"light", DesktopLook{.scheme = ColourScheme::light}},
+            {"dark", DesktopLook{.scheme = ColourScheme::dark}},
+            {"high contrast", DesktopLook{.highContrast = true}},
+            {"high contrast, dark",
+             DesktopLook{.scheme = ColourScheme::dark, .highContrast = true}},
         };
         const std::pair<const char*, ButtonState> states[] = {
             {"reached by Tab", ButtonState::reachedByKeyboard},
@@ -237,7 +238,7 @@ private slots:
     // included, which some styles (KDE's Breeze) draw in a frame of its own
     // over the button, and animate.
     void buttonEdgeStandsOutInEveryState() {
-        QFETCH(Appearance, appearance);
+        QFETCH(DesktopLook, appearance);
         QFETCH(ButtonState, buttonState);
         quanvel::window::applyAppearance(appearance);
         AdderWindow window;
@@ -277,26 +278,26 @@ private slots:
         const double ratio =
             weakestEdge(picture, inPicture(*button, picture),
                         quanvel::testing::commonestColour(picture, picture.rect()));
-        QVERIFY2(ratio >= quanvel::window::edgeContrast,
-                 qPrintable(describe("cmdBorrar", ratio, quanvel::window::edgeContrast)));
+        QVERIFY2(ratio >= quanvel::contrast::edgeContrast,
+                 qPrintable(describe("cmdBorrar", ratio, quanvel::contrast::edgeContrast)));
         if (buttonState == ButtonState::heldDown) {
             QTest::mouseRelease(button, Qt::LeftButton);
         }
     }
 
     void schemesLookAsAsked_data() {
-        QTest::addColumn<Appearance>("appearance");
+        QTest::addColumn<DesktopLook>("appearance");
         QTest::addColumn<QColor>("windowColour");
-        QTest::newRow("high contrast") << Appearance{.highContrast = true} << QColor(Qt::white);
+        QTest::newRow("high contrast") << DesktopLook{.highContrast = true} << QColor(Qt::white);
         QTest::newRow("high contrast, dark")
-            << Appearance{.scheme = ColourScheme::dark, .highContrast = true} << QColor(Qt::black);
-        QTest::newRow("dark") << Appearance{.scheme = ColourScheme::dark} << QColor(48, 48, 48);
+            << DesktopLook{.scheme = ColourScheme::dark, .highContrast = true} << QColor(Qt::black);
+        QTest::newRow("dark") << DesktopLook{.scheme = ColourScheme::dark} << QColor(48, 48, 48);
     }
 
     // The window's colour, and the result box unlike the operand boxes
     // though just as readable.
     void schemesLookAsAsked() {
-        QFETCH(Appearance, appearance);
+        QFETCH(DesktopLook, appearance);
         QFETCH(QColor, windowColour);
         quanvel::window::applyAppearance(appearance);
         AdderWindow window;

@@ -11,7 +11,7 @@
 #include "window/application_setup.h"
 #include "window/text_scale.h"
 
-Q_DECLARE_METATYPE(quanvel::window::Appearance)
+Q_DECLARE_METATYPE(quanvel::look::DesktopLook)
 
 namespace quanvel::testing {
 
@@ -36,17 +36,17 @@ inline void putTheLookBack() {
 // An "appearance" column with a row for each scheme a desktop can ask for,
 // and one where it asks for none if wanted.
 inline void addSchemeRows(bool withNoDesktop) {
-    using window::Appearance;
-    using window::ColourScheme;
-    QTest::addColumn<Appearance>("appearance");
+    using look::ColourScheme;
+    using look::DesktopLook;
+    QTest::addColumn<DesktopLook>("appearance");
     if (withNoDesktop) {
-        QTest::newRow("no desktop") << Appearance{};
+        QTest::newRow("no desktop") << DesktopLook{};
     }
-    QTest::newRow("light") << Appearance{.scheme = ColourScheme::light};
-    QTest::newRow("dark") << Appearance{.scheme = ColourScheme::dark};
-    QTest::newRow("high contrast") << Appearance{.highContrast = true};
+    QTest::newRow("light") << DesktopLook{.scheme = ColourScheme::light};
+    QTest::newRow("dark") << DesktopLook{.scheme = ColourScheme::dark};
+    QTest::newRow("high contrast") << DesktopLook{.highContrast = true};
     QTest::newRow("high contrast, dark")
-        << Appearance{.scheme = ColourScheme::dark, .highContrast = true};
+        << DesktopLook{.scheme = ColourScheme::dark, .highContrast = true};
 }
 
 }  // namespace quanvel::testing

@@ -1,144 +1,81 @@
 // SPDX-License-Identifier: MIT
 // Prints the adder window's layout as JSON, for the end-to-end tests: each
 // control under the name a screen reader gives it (its accessible name, or
-// else its caption), with its place and size in device-independent pixels,
-// and the client area's size. The tests take the layout from the program's
-// own table through this, so that no copy of it can go stale.
+// else its caption), with its place and size in device-independent pixels
+// within the client area, and the client area's size. Read from the real
+// window, laid out at the text scale given (the usual size where none is),
+// so that no copy of the layout in the tests can go stale.
 //
-// Beside it, "drawn_title_bar": the title bar the program draws where the
-// compositor draws no frame, read from the real window framed as on such a
-// desktop, on Qt's offscreen platform with the style and palette the
-// desktops' sessions give the program (Fusion's), at the usual text size and
-// with minimise and close both on the right: its height, where its buttons
-// are centred counted from its right end, their side and their glyphs' side,
-// and its background while the
-// window is active and while it is not. A key says which of these follow the
-// font or the palette.
+//     layout_json [--text-scale SCALE]
 //
-// Each argument is a button-layout as GNOME's settings hold it; under
-// "button_layouts", for each, the bar's buttons by name with the side the
-// program puts them on and where each is centred, counted from that side's
-// end of the bar.
+// It knows nothing of the frame a platform may put around the client area:
+// the drawn title bar's facts are tests/platform/title_bar_json's.
 
-#include <QAbstractButton>
 #include <QApplication>
-#include <QColor>
-#include <QPalette>
-#include <QToolButton>
+#include <QCommandLineParser>
+#include <QRect>
+#include <QWidget>
 #include <cstdio>
+#include <optional>
 #include <string_view>
 
-#include "platform/button_layout.h"
-#include "platform/drawn_frames.h"
-#include "platform/drawn_title_bar.h"
-#include "platform/window_system_hooks.h"
 #include "window/adder_window.h"
 #include "window/application_setup.h"
 #include "window/control_table.h"
+#include "window/text_scale.h"
 
 namespace {
 
-void printLayout() {
-    using namespace quanvel::window;
-    std::printf(R"("client": [%d, %d], "controls": {)", twipsToPixels(clientWidthTwips),
-                twipsToPixels(clientHeightTwips));
+// The text scale the command line asks for, or nothing where it asks for
+// something else.
+std::optional<double> askedTextScale(const QApplication& application) {
+    QCommandLineParser parser;
+    const QCommandLineOption textScale(QStringLiteral("text-scale"),
+                                       QStringLiteral("The desktop's text scaling factor."),
+                                       QStringLiteral("scale"), QStringLiteral("1"));
+    parser.addOption(textScale);
+    if (!parser.parse(application.arguments()) || !parser.positionalArguments().isEmpty()) {
+        return std::nullopt;
+    }
+    bool number = false;
+    const double scale = parser.value(textScale).toDouble(&number);
+    return number && scale > 0 ? std::optional(scale) : std::nullopt;
+}
+
+void printLayout(const quanvel::window::AdderWindow& window) {
+    using quanvel::window::ControlRow;
+    const QRect client = window.contentsRect();
+    std::printf(R"({"client": [%d, %d], "controls": {)", client.width(), client.height());
     const char* separator = "";
-    for (const ControlRow& row : controlTable) {
+    for (const ControlRow& row : quanvel::window::controlTable) {
         const std::string_view name = row.accessibleName.empty() ? row.text : row.accessibleName;
+        const QString objectName =
+            QString::fromUtf8(row.name.data(), static_cast<qsizetype>(row.name.size()));
+        const QRect place =
+            window.findChild<QWidget*>(objectName)->geometry().translated(-client.topLeft());
         std::printf("%s\"%.*s\": [%d, %d, %d, %d]", separator, static_cast<int>(name.size()),
-                    name.data(), twipsToPixels(row.bounds.left), twipsToPixels(row.bounds.top),
-                    twipsToPixels(row.bounds.width), twipsToPixels(row.bounds.height));
+                    name.data(), place.x(), place.y(), place.width(), place.height());
         separator = ", ";
     }
-    std::printf("}");
-}
-
-// Where the bar's button is centred, in pixels from the bar's right end, as
-// a click aims at it.
-int centreFromRight(const quanvel::platform::DrawnTitleBar& bar, const char* name) {
-    const QRect button = bar.findChild<QAbstractButton*>(QString::fromLatin1(name))->geometry();
-    return bar.width() - (button.x() + button.width() / 2);
-}
-
-// Where the bar's button is centred, in pixels from the bar's left end.
-int centreFromLeft(const quanvel::platform::DrawnTitleBar& bar, const char* name) {
-    const QRect button = bar.findChild<QAbstractButton*>(QString::fromLatin1(name))->geometry();
-    return button.x() + button.width() / 2;
-}
-
-void printColour(const char* key, const QColor& colour) {
-    std::printf(R"(, "%s": [%d, %d, %d])", key, colour.red(), colour.green(), colour.blue());
-}
-
-const quanvel::platform::DrawnTitleBar& barOf(const QWidget& window) {
-    return *window.findChild<quanvel::platform::DrawnTitleBar*>(QString(),
-                                                                Qt::FindDirectChildrenOnly);
-}
-
-void printDrawnTitleBar() {
-    quanvel::platform::WindowSystemHooks hooks;
-    const quanvel::platform::DrawnFramesScope frames(hooks,
-                                                     quanvel::platform::defaultButtonLayout());
-    quanvel::window::AdderWindow window;
-    window.show();
-    QApplication::sendPostedEvents();
-    const quanvel::platform::DrawnTitleBar& bar = barOf(window);
-    std::printf(R"(, "drawn_title_bar": {"height_at_text_scale_1": %d)", bar.height());
-    std::printf(R"(, "close_centre_from_right": %d, "minimise_centre_from_right": %d)",
-                centreFromRight(bar, "Cerrar"), centreFromRight(bar, "Minimizar"));
-    const auto* close = bar.findChild<QToolButton*>(QStringLiteral("Cerrar"));
-    std::printf(R"(, "button_side": %d, "glyph_side": %d)", close->width(),
-                close->iconSize().width());
-    printColour("active_background_default_palette",
-                bar.palette().color(QPalette::Active, QPalette::Window));
-    printColour("inactive_background_default_palette",
-                bar.palette().color(QPalette::Inactive, QPalette::Window));
-    std::printf("}");
-}
-
-// The buttons of one layout's bar on the real window, which has both.
-void printButtons(const char* setting) {
-    using quanvel::platform::FrameButton;
-    const quanvel::platform::ButtonLayout layout = quanvel::platform::parseButtonLayout(setting);
-    quanvel::platform::WindowSystemHooks hooks;
-    const quanvel::platform::DrawnFramesScope frames(hooks, layout);
-    quanvel::window::AdderWindow window;
-    window.show();
-    QApplication::sendPostedEvents();
-    const quanvel::platform::DrawnTitleBar& bar = barOf(window);
-    std::printf(R"("%s": {)", setting);
-    const char* separator = "";
-    for (const bool left : {true, false}) {
-        for (const FrameButton button : left ? layout.left : layout.right) {
-            const char* name = button == FrameButton::close ? "Cerrar" : "Minimizar";
-            std::printf(R"(%s"%s": {"side": "%s", "centre_from_side": %d})", separator, name,
-                        left ? "left" : "right",
-                        left ? centreFromLeft(bar, name) : centreFromRight(bar, name));
-            separator = ", ";
-        }
-    }
-    std::printf("}");
+    std::printf("}}\n");
 }
 
 }  // namespace
 
 int main(int argc, char* argv[]) {
-    // Never a display: the layout is the same on every one.
+    // Never a display, and no scale of the screen's: the layout is the same,
+    // in device-independent pixels, on every one.
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    qunsetenv("QT_SCALE_FACTOR");
     const QApplication application(argc, argv);
-    // The style the program has on the desktops the tests run: on the
-    // offscreen platform Qt picks the Windows style.
-    QApplication::setStyle(QStringLiteral("Fusion"));
-    quanvel::window::setUpApplication();
-
-    std::printf("{");
-    printLayout();
-    printDrawnTitleBar();
-    std::printf(R"(, "button_layouts": {)");
-    for (int argument = 1; argument < argc; ++argument) {
-        std::printf("%s", argument > 1 ? ", " : "");
-        printButtons(argv[argument]);
+    const std::optional<double> textScale = askedTextScale(application);
+    if (!textScale) {
+        std::fputs("usage: layout_json [--text-scale SCALE]\n", stderr);
+        return 2;
     }
-    std::printf("}}\n");
+    quanvel::window::setUpApplication();
+    quanvel::window::AdderWindow window;
+    quanvel::window::applyTextScale(*textScale);
+    printLayout(window);
     return 0;
 }

@@ -10,7 +10,7 @@
 #include <QRect>
 #include <algorithm>
 
-#include "window/colour_contrast.h"
+#include "contrast/colour_contrast.h"
 
 namespace quanvel::testing {
 
@@ -40,7 +40,7 @@ inline double strongestContrast(const QImage& image, const QRect& area, const QC
     for (int y = inside.top(); y <= inside.bottom(); ++y) {
         for (int x = inside.left(); x <= inside.right(); ++x) {
             strongest =
-                std::max(strongest, window::contrastRatio(image.pixelColor(x, y), background));
+                std::max(strongest, contrast::contrastRatio(image.pixelColor(x, y), background));
         }
     }
     return strongest;

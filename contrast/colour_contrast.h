@@ -2,12 +2,14 @@
 // Contrast between two colours as WCAG 2 measures it (1:1 to 21:1), and the
 // colour that reaches a given contrast with the least change, so that the
 // program's greyed and dimmed texts stay greyed and dimmed, but readable.
-// It knows colours only: which ratio a text needs is the caller's to say.
+// It knows colours only (Qt Gui's QColor, no widgets), so that the window's
+// palettes and the drawn title bar share it without one layer reaching into
+// the other; which ratio a text needs is the caller's to say.
 #pragma once
 
 #include <QColor>
 
-namespace quanvel::window {
+namespace quanvel::contrast {
 
 // The contrast that each kind of text, and an edge, is kept at, at least
 // (WCAG 2's AA for text, AAA for text in high contrast, and non-text
@@ -35,4 +37,4 @@ inline constexpr double textContrastMargin = 0.6;
 // The colour part of the way from one to the other (0 gives from, 1 to).
 [[nodiscard]] QColor blended(const QColor& from, const QColor& to, double part);
 
-}  // namespace quanvel::window
+}  // namespace quanvel::contrast

@@ -5,10 +5,10 @@
 #include <QColor>
 #include <QTest>
 
-#include "window/colour_contrast.h"
+#include "contrast/colour_contrast.h"
 
-using quanvel::window::contrastRatio;
-using quanvel::window::readableOn;
+using quanvel::contrast::contrastRatio;
+using quanvel::contrast::readableOn;
 
 class ColourContrastTest final : public QObject {
     Q_OBJECT

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
-#include "window/colour_contrast.h"
+#include "contrast/colour_contrast.h"
 
 #include <algorithm>
 #include <cmath>
 
-namespace quanvel::window {
+namespace quanvel::contrast {
 namespace {
 
 double linear(double channel) {
@@ -49,4 +49,4 @@ QColor readableOn(const QColor& background, const QColor& preferred, const QColo
     return strongest.toRgb();
 }
 
-}  // namespace quanvel::window
+}  // namespace quanvel::contrast
