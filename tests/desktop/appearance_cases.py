@@ -1,5 +1,5 @@
 # SPDX-License-Identifier: MIT
-"""Rows of the end-to-end table (end_to_end_cases.CASES) for the desktop's
+"""Rows of the end-to-end table (end_to_end_table.CASES) for the desktop's
 look: its text size, its dark style and its high contrast, each set as the
 desktop sets it and handed to the program by Debian's own settings portal
 running on the session bus (session.start_settings_portal) with the back
@@ -30,10 +30,10 @@ import sys
 from dataclasses import dataclass
 
 from . import desktops
-from . import end_to_end_cases as table
+from . import end_to_end_table as table
 from .accessibility_tree import drawn_title_bar_parts
-from .end_to_end_cases import LAYOUT, PROGRAM_DRAWS_FRAME, X11, _settings, bar_height, case
-from .session import BUTTON_LAYOUT
+from .desktop_settings import BUTTON_LAYOUT
+from .end_to_end_table import PROGRAM_DRAWS_FRAME, X11, _settings, bar_height, case
 from .screenshot import is_dark
 from .waiting import wait_until
 
@@ -70,10 +70,14 @@ class Look:
 
 
 def scaled(pixels: float, text_scale: float) -> int:
-    """A position or size of the layout (in twips, 15 to a pixel at the
-    desktop's normal text size) at a text scaling factor, rounded as the
-    program rounds: halves away from zero."""
-    return math.floor(pixels * 15 * text_scale / 15 + 0.5)
+    """Some pixels at the desktop's normal text size at a text scaling
+    factor, rounded as the program rounds: halves away from zero."""
+    return math.floor(pixels * text_scale + 0.5)
+
+
+def layout_at(look: Look) -> dict:
+    """The window's layout at look's text size, as layout_json prints it."""
+    return _settings["layout_at"](look.text_scale)
 
 
 def kde_colour_scheme(look: Look) -> str:
@@ -99,14 +103,11 @@ class DesktopLook:
             self.session.set_kde_colour_scheme(kde_colour_scheme(look))
             self.test.addCleanup(self.session.set_kde_colour_scheme, "BreezeLight")
             return
-        for schema, key, value in (
-                ("org.gnome.desktop.interface", "color-scheme",
-                 "prefer-dark" if look.dark else "default"),
-                ("org.gnome.desktop.a11y.interface", "high-contrast",
-                 "true" if look.high_contrast else "false"),
-                ("org.gnome.desktop.interface", "text-scaling-factor", f"{look.text_scale:g}")):
-            self.session.gsettings("set", schema, key, value)
-            self.test.addCleanup(self.session.gsettings, "reset", schema, key)
+        # Each key written goes back to GNOME's default when the row ends.
+        self.session.set_gnome_look(
+            dark=look.dark, high_contrast=look.high_contrast, text_scale=look.text_scale,
+            written=lambda schema, key: self.test.addCleanup(self.session.gsettings, "reset",
+                                                             schema, key))
 
     def set_button_layout(self, setting: str) -> None:
         """GNOME's title-bar buttons, before start."""
@@ -136,24 +137,14 @@ def client_size(program):
 
 
 def expected_client_size(look: Look):
-    return tuple(scaled(side, look.text_scale) for side in table.CLIENT_SIZE)
+    return tuple(layout_at(look)["client"])
 
 
 def control_area(name: str, look: Look, inset: int = 0):
     """Where a control is drawn in the window's screenshot (at scale 1),
     inset by some pixels on each side."""
-    x, y, width, height = (scaled(value, look.text_scale) for value in LAYOUT[name])
+    x, y, width, height = layout_at(look)["controls"][name]
     return (x + inset, y + inset, width - 2 * inset, height - 2 * inset)
-
-
-def sum_12_and_30(program) -> None:
-    """Types both operands and presses Sumar from the keyboard: no position
-    to aim at, whatever the text size."""
-    program.type("12")
-    program.keys("Tab")
-    program.type("30")
-    program.keys("Tab", "space")
-    program.wait_for_text("Resultado", "42")
 
 
 def look_figures(image, look: Look) -> dict:
@@ -267,7 +258,7 @@ def started_with_sum(test, look: Look):
     desktop.set(look)
     desktop.start_portal()
     program = test.start()
-    sum_12_and_30(program)
+    program.sum_12_and_30_from_keyboard()
     return desktop, program
 
 
@@ -297,7 +288,7 @@ def _xft_dpi_at_start(dpi: int, look: Look):
         desktop.set_xft_dpi(dpi)
         desktop.start_portal()
         program = test.start()
-        sum_12_and_30(program)
+        program.sum_12_and_30_from_keyboard()
         # In device pixels: the window's logical size, grown to whole device
         # pixels at Xft.dpi's scale as at any fractional scale.
         ratio = dpi / 96
@@ -330,7 +321,7 @@ def _button_centre(image, place: dict) -> int:
 
 def bar_problems(image, buttons: dict) -> list:
     """What the screenshot of the drawn bar shows wrong for buttons (as
-    layout_json places them): each one's glyph where it is centred, Cerrar's
+    title_bar_json places them): each one's glyph where it is centred, Cerrar's
     cross reaching into the glyph's upper half and Minimizar's line kept to
     its lower half; and where no button is on the right, nothing at the
     bar's right end, where GNOME's default has both."""
@@ -409,7 +400,7 @@ for _setting in BUTTON_LAYOUTS_AT_START:
       on=GNOME_LIKE + KDE)
 def no_portal(test):
     program = test.start()
-    sum_12_and_30(program)
+    program.sum_12_and_30_from_keyboard()
     check_look(test, program, Look(), "no-portal", portal=False)
     # Qt's own colours, where no platform theme gives the desktop's: Qt's KDE
     # theme reads Plasma's, and the GTK theme Adwaita's from Qt 6.5 on.
@@ -426,7 +417,7 @@ def look_changes_while_running(test):
     desktop.set(Look())
     desktop.start_portal()
     program = test.start()
-    sum_12_and_30(program)
+    program.sum_12_and_30_from_keyboard()
     check_look(test, program, Look(), "before-the-change")
     for look in (Look(text_scale=1.5), Look(dark=True, text_scale=1.5)):
         desktop.set(look)
@@ -455,13 +446,7 @@ def _kde_scheme_change(before: Look, after: Look):
     return row
 
 
-# On forky, KDE's portal back end (6.5) sends no SettingChanged for the
-# scheme the session writes and announces as Plasma's colour settings do
-# (Plasma's platform theme, listening to the same signals, repaints), so the
-# program never hears of it; until the session's stand-in reaches that back
-# end, the rows run where it does.
-KDE_LIVE = KDE if desktops.this_release() != "forky" else ()
 for _before, _after in KDE_SCHEME_CHANGES:
     case(f"with KDE's colour scheme changed from {kde_colour_scheme(_before)} to "
          f"{kde_colour_scheme(_after)} while the program runs, the window follows it and its "
-         "sum can be read", on=KDE_LIVE)(_kde_scheme_change(_before, _after))
+         "sum can be read", on=KDE)(_kde_scheme_change(_before, _after))

@@ -29,7 +29,8 @@ import sys
 import time
 from dataclasses import dataclass
 
-from .session import DesktopSession, stop_child
+from .processes import stop_child
+from .session import DesktopSession
 from .waiting import wait_until
 from .wayland_driver import WaylandDisplay, WaylandWindow
 

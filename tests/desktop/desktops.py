@@ -1,12 +1,13 @@
 # SPDX-License-Identifier: MIT
 """The desktops the harness runs the program on, one row each: how the
-session starts it (session.py), which driver works it (display_driver.py),
-what the program does there and what the desktop offers, which rows of the
-end-to-end table it takes (end_to_end_cases.py), and on which of the
-project's releases it runs. tests/desktop/CMakeLists.txt makes one
-end_to_end_NAME test for each end-to-end desktop of this machine's release.
+session starts it (compositors.py), which driver works it
+(display_driver.py), what the program does there and what the desktop
+offers, which rows of the end-to-end table it takes (end_to_end_table.py),
+and on which of the project's releases it runs. tests/desktop/CMakeLists.txt
+makes one end_to_end_NAME test for each end-to-end desktop of this
+machine's release.
 
-A new desktop is a new row here, with its start function in session.py
+A new desktop is a new row here, with its start function in compositors.py
 where none of the existing ones starts it, and its packages in
 scripts/debian-packages.txt; a new release is a new line of
 scripts/debian-releases.txt, which every row runs on unless it names its
@@ -22,6 +23,7 @@ import enum
 import functools
 import importlib
 import os
+import subprocess
 import sys
 from dataclasses import dataclass
 
@@ -56,6 +58,18 @@ def this_release() -> str:
         raise SystemExit(f"Debian {name or '(unknown)'} is not supported: the project builds on "
                          f"Debian {' '.join(all_releases())}.")
     return name
+
+
+def package_version(package: str) -> tuple:
+    """The installed Debian package's upstream version as numbers ("4:6.3.6-1"
+    gives (6, 3, 6)), or () when it is not installed: how the drivers and
+    the compositors tell Debian 12's desktops from Debian 13's. Asked of
+    dpkg, since kwin_wayland itself may not be run where it is installed
+    (compositors.py)."""
+    version = subprocess.run(["dpkg-query", "--showformat=${Version}", "--show", package],
+                             capture_output=True, text=True).stdout
+    upstream = version.split(":")[-1].split("-")[0].split("+")[0]
+    return tuple(int(part) for part in upstream.split(".") if part.isdigit())
 
 
 @functools.cache
@@ -117,10 +131,10 @@ class Desktop:
     # As session.py, end_to_end.py and the CTest test names take it: one row
     # of a name for each release.
     name: str
-    # The DesktopSession method that starts it: a nested desktop's starts the
-    # compositor alone, in the Xvfb and with the buses the session has started
-    # already, and again at each new scale; any other's starts the whole
-    # session, buses included where asked for.
+    # The DesktopSession method that starts it (compositors.py): a nested
+    # desktop's starts the compositor alone, in the Xvfb and with the buses
+    # the session has started already, and again at each new scale; any
+    # other's starts the whole session, buses included where asked for.
     start: str
     # What DesktopSession.description says of it, formatted with the
     # session's environment, width, height, scale, xvfb_display and output;

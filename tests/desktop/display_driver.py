@@ -107,8 +107,9 @@ class DisplayDriver(abc.ABC):
         self.session = session
         # Its row in desktops.py.
         self.desktop = session.desktop
-        # The program's layout as tests/window/layout_json prints it, for a
-        # driver that looks for what the program draws.
+        # The program's layout and drawn bar as tests/window/layout_json and
+        # tests/platform/title_bar_json print them, for a driver that looks
+        # for what the program draws.
         self.layout = layout
 
     @property
@@ -131,7 +132,7 @@ class DisplayDriver(abc.ABC):
         """Starts the program in the session at the scale (the session's
         output set to it first where the desktop has one), as the desktop
         starts one: nothing chooses Qt's platform. A Popen, which the caller
-        stops with session.stop_child."""
+        stops with processes.stop_child."""
 
     @abc.abstractmethod
     def program_ended(self, scale: float) -> None:

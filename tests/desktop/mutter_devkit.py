@@ -5,7 +5,7 @@ with --devkit and starts its development kit's viewer (mutter-devkit, Debian's
 mutter-dev-bin), a GTK window in the Xvfb that creates a virtual monitor the
 size of its picture, shows that monitor's screen cast (through PipeWire) pixel
 for pixel, and hands the pointer and keys it gets to mutter as its seat's
-input (through libei). The session (session.py) sizes the viewer so that
+input (through libei). The session (compositors.py) sizes the viewer so that
 its picture is the output and moves the window so that the picture starts at
 the Xvfb's top left corner, its title bar and edges off the screen: the
 nested driver (nested_driver.py) then sees and drives mutter as it saw and

@@ -1,6 +1,6 @@
 # SPDX-License-Identifier: MIT
 """The end-to-end cases' view of GNOME's compositor (mutter), KWin or Weston
-nested in an Xvfb (session.py): keys and pointer clicks go to the Xvfb with
+nested in an Xvfb (compositors.py): keys and pointer clicks go to the Xvfb with
 xdotool, and the compositor hands them to the program as its seat's input.
 None of the three tells an outside program where a window is, so a window
 is found on the Xvfb's screen: its client area is the one rectangle of the
@@ -8,7 +8,7 @@ window colour (Qt's Fusion style's, or where the desktop asks for other
 colours the screen's most common after its background) whose size is that
 of the toplevel named by the program's accessible tree. A frame drawn above it, by the compositor
 (KWin) or by the program (mutter, Weston: the desktops whose row in
-desktops.py says so, the bar found by the colour that layout_json gives), is
+desktops.py says so, the bar found by the colour that title_bar_json gives), is
 not part of it. The title is the accessible frame's name, which is the
 toplevel's title the program sets; whether the program is a native Wayland
 client is read from the libraries it has mapped. The compositor's close is
@@ -24,10 +24,10 @@ import time
 
 from Xlib import X, display as xdisplay
 
+from .compositors import SCREEN_SIZE
 from .desktops import Close
 from .display_driver import DisplayDriver, ToplevelDriver
 from .screenshot import Screenshot
-from .session import SCREEN_SIZE
 from .waiting import wait_until
 
 # The window colour of Qt's Fusion style, which the client areas are filled

@@ -23,7 +23,8 @@ from typing import Callable
 from Xlib import XK, display as xdisplay
 
 from .orca_speech_log import SpeechLog
-from .session import DesktopSession, start_child, stop_child
+from .processes import start_child, stop_child
+from .session import DesktopSession
 from .waiting import wait_until
 from .x11_driver import X11Display
 
@@ -226,11 +227,7 @@ def heard_in_order(expected) -> Callable:
 def ask_for_another_look(session: DesktopSession) -> None:
     """The desktop asks for dark, high contrast and larger text, as GNOME
     keeps them, and Debian's settings portal hands them to the program."""
-    for schema, key, value in (
-            ("org.gnome.desktop.interface", "color-scheme", "prefer-dark"),
-            ("org.gnome.desktop.a11y.interface", "high-contrast", "true"),
-            ("org.gnome.desktop.interface", "text-scaling-factor", "1.5")):
-        session.gsettings("set", schema, key, value)
+    session.set_gnome_look(dark=True, high_contrast=True, text_scale=1.5)
     session.start_settings_portal(*(session.desktop.portal_back_ends or ("gtk",)))
 
 
@@ -410,17 +407,8 @@ def main() -> int:
                         ask_for_another_look(session)
                     desktop.prepare()
                     log = SpeechLog(log_path)
-                    box_steps = BOX_STEPS
-                    if session.desktop.nested:
-                        # On GNOME's compositor, Escape in the program's
-                        # context menu at times left the menu open (mutter 48,
-                        # two runs in five), after its entries were read as
-                        # they should; the menu's steps run on X11 alone until
-                        # that is understood.
-                        box_steps = [step for step in BOX_STEPS
-                                     if not any(step is menu for menu in MENU_STEPS)]
                     if walk(STEPS, desktop, log, transcript, failures):
-                        walk(box_steps, desktop, log, transcript, failures)
+                        walk(BOX_STEPS, desktop, log, transcript, failures)
                 finally:
                     desktop.stop()
         finally:

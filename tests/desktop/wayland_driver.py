@@ -10,9 +10,9 @@ scale turns them into the output's pixels."""
 import re
 import subprocess
 
+from .desktops import package_version
 from .display_driver import DisplayDriver, ToplevelDriver
 from .screenshot import Screenshot
-from .session import package_version
 from .waiting import wait_until
 
 # What the program's Wayland protocol log (WAYLAND_DEBUG) says of the scale it
