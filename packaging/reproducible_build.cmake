@@ -10,8 +10,7 @@
 #   from the environment when it is set (Debian's package builders set it),
 #   else the date of the last commit when the sources are a git checkout,
 #   else the release date. Qt's resource compiler, which would otherwise
-#   stamp each resource with its file's time, and CPack, for the times in
-#   the package's archives, both read it.
+#   stamp each resource with its file's time, reads it.
 # - Installed directories get fixed permissions, whatever the umask.
 
 # Seconds since the epoch of a date in ISO form (YYYY-MM-DD), at midnight UTC.

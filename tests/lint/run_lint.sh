@@ -47,7 +47,7 @@ case "$kind" in
         # wayland-scanner write into the build.
         log="$build_dir/clang-tidy.log"
         run-clang-tidy -quiet -p "$build_dir" -j "$(nproc)" \
-            "^$source_dir/(app|bench|number|platform|tests|window)/.*\.cpp$" 2>&1 |
+            "^$source_dir/(app|bench|contrast|look|number|platform|tests|window)/.*\.cpp$" 2>&1 |
             sed 's/\x1b\[[0-9;]*m//g' >"$log" || true
         # A finding, or a file that clang-tidy could not compile.
         if grep -E ' (warning|error): |Error while processing' "$log"; then

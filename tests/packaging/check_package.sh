@@ -1,30 +1,36 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# Checks that the program installs like a desktop program and packages like
-# a Debian one:
+# Checks that the program installs like a desktop program and that its
+# Debian source package builds and passes the checks of Debian's archive:
 #
 # - `cmake --install` of the build puts the binary, the desktop entry, the
 #   icon, the AppStream data, the copyright file and the manual page in
-#   place, and they validate.
-# - The package is built twice, without the tests, in two build
-#   directories: once from the sources, once from a copy of them elsewhere,
-#   with fresh file times, another umask, time zone and locale. Both are
-#   RelWithDebInfo builds: the debug data is stripped from the package, but
-#   it decides the binary's build ID, so any build path left in it shows.
-#   The first package has version 1.00, computed dependencies that bring
-#   Qt's X11 platform plugin and the boxes' font, and a Recommends that
-#   brings Qt's Wayland platform plugin; unpacked, it holds the files where its desktop entry says
-#   they are, a DEP-5 copyright file carrying LICENSE's text, a changelog
-#   for this version and a manual page that man and lexgrog read; lintian
-#   reports no error and no warning. The two packages are the same bytes;
-#   when they are not, diffoscope says where.
+#   place, and they validate; the copyright file is debian/copyright.
+# - scripts/package builds the source package and, from it, the binary
+#   package in a clean root of this release, twice: once from the sources,
+#   once from a copy of them elsewhere with fresh file times, another umask,
+#   time zone, locale and build path, and without the build-time tests. The
+#   two builds give the same bytes, from the upstream tarball to the .deb
+#   files; when they do not, diffoscope says where.
+# - blhc finds every hardening flag in the build logs; lintian reports no
+#   error and no warning on the .changes (source and binaries); piuparts
+#   installs and purges the package in a minimal root of this release,
+#   leaving nothing behind.
+# - The package is version 1.00-1; its computed dependencies bring Qt's X11
+#   platform plugin and the boxes' font, and it recommends Qt's Wayland
+#   platform plugin. Unpacked, it holds the files where its desktop entry
+#   says they are, a DEP-5 copyright file carrying LICENSE's text, a
+#   changelog for this version and a manual page that man and lexgrog read.
+# - As root, where the program is not installed already (CI, the other
+#   releases' roots), Debian's autopkgtest runs the package's own tests
+#   (debian/tests/) against it, installed with apt: the program in X11 and
+#   Wayland sessions, and Orca reading it (scripts/autopkgtest).
 #
 #     check_package.sh BUILD_DIR
 #
-# Both builds start from empty build directories: an incremental build can
-# keep what an earlier configuration produced, which is not what a fresh
-# build of these sources gives. The two packages, the build logs, lintian's
-# report and diffoscope's are kept in BUILD_DIR/packaging-check/.
+# The packages, the build logs, and the reports of lintian, piuparts and
+# diffoscope are kept in BUILD_DIR/packaging-check/. The build root and
+# piuparts' base are kept in $QUANVEL_ROOTS (scripts/package).
 set -euo pipefail
 
 source_dir="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
@@ -32,17 +38,28 @@ build_dir="$(cd "$1" && pwd)"
 work="$build_dir/packaging-check"
 id=dev.quanvel.Quanvel
 scratch="$(mktemp -d)"
-trap 'rm -rf "$scratch"' EXIT
+piuparts_job=""
+# A check that fails early ends piuparts too (it cleans up after itself on
+# SIGTERM).
+cleanup() {
+    if [[ -n "$piuparts_job" ]]; then
+        kill "$piuparts_job" 2>/dev/null && wait "$piuparts_job" 2>/dev/null
+    fi
+    rm -rf "$scratch"
+}
+trap cleanup EXIT
+# A run's results alone: the releases' roots keep build directories between
+# runs, and autopkgtest refuses an output directory that is not empty.
+rm -rf "$work"
 mkdir -p "$work"
+roots="${QUANVEL_ROOTS:-/var/tmp/quanvel-roots}"
+release="$("$source_dir/scripts/debian-release")"
 
 fail() {
     echo "FAIL: $*" >&2
     exit 1
 }
 
-cache_value() {
-    sed -n "s/^$1:[A-Z]*=//p" "$build_dir/CMakeCache.txt"
-}
 
 # Where the desktop entry points, and the documentation, checked inside a
 # root (an install prefix or an unpacked package).
@@ -54,7 +71,7 @@ check_tree() {
     [[ -f "$metainfo" ]] || fail "no AppStream data at $metainfo"
     desktop-file-validate "$desktop" || fail "the desktop entry does not validate"
     # The one finding allowed: the project has no homepage to name
-    # (packaging/debian_package.cmake).
+    # (debian/quanvel.lintian-overrides).
     local report others
     if ! report="$(appstreamcli validate --no-net "$metainfo" 2>&1)"; then
         others="$(grep -E '^[EW]: ' <<<"$report" | grep -v ': url-homepage-missing$' || true)"
@@ -132,85 +149,136 @@ check_manual_page() {
     done
 }
 
+# step NAME: starts a step, and prints how long the last one took.
+step_started=$SECONDS
+step() {
+    echo "   ($((SECONDS - step_started)) s)"
+    step_started=$SECONDS
+    echo "-- $*"
+}
+
+# piuparts: the package installed and purged in a minimal root of this
+# release, nothing left behind. Its base is a minimal root of this release,
+# kept and made anew once a week (piuparts brings it up to date with the
+# archive before each run). piuparts runs beside the second build, which it
+# does not touch.
+piuparts_base="$roots/piuparts-$release.tar.gz"
+# The release's first suite, which the base is made from and piuparts runs.
+suite="$("$source_dir/scripts/debian-release" --suites "$release" | sed -n 1p)"
+[[ -n "$suite" ]] || fail "no suite for Debian $release"
+make_piuparts_base() {
+    local new sources
+    mkdir -p "$roots"
+    if [[ -f "$piuparts_base" ]] && [[ -z "$(find "$piuparts_base" -mtime +6)" ]]; then
+        echo "kept: $piuparts_base"
+        return 0
+    fi
+    mapfile -t sources < <("$source_dir/scripts/debian-release" --sources "$release")
+    # mmdebstrap makes a tarball where the name ends so.
+    new="$roots/piuparts-$release.new.tar.gz"
+    rm -rf "$new" "$piuparts_base"
+    "$source_dir/scripts/mmdebstrap" --mode=root --variant=minbase \
+        --aptopt='Acquire::Check-Valid-Until "false"' \
+        "$suite" "$new" "${sources[@]}" || return 1
+    mv "$new" "$piuparts_base"
+}
+run_piuparts() {
+    piuparts --basetgz="$piuparts_base" --distribution="$suite" --keep-sources-list \
+        --no-upgrade-test "$deb"
+}
+
+version="$(dpkg-parsechangelog -l "$source_dir/debian/changelog" -S Version)"
+arch="$(dpkg --print-architecture)"
+deb="$work/first/quanvel_${version}_$arch.deb"
+
 echo "-- cmake --install"
 cmake --install "$build_dir" --prefix "$scratch/stage" >/dev/null
 check_tree "$scratch/stage"
+check_copyright "$scratch/stage/share/doc/quanvel/copyright"
+cmp "$scratch/stage/share/doc/quanvel/copyright" "$source_dir/debian/copyright" ||
+    fail "debian/copyright is not what packaging/debian_copyright.cmake writes from LICENSE"
 
-# The package is built with this build's compiler and generator but none of
-# its other settings (a sanitizer build's flags, say).
-maintainer="$(cache_value QUANVEL_PACKAGE_MAINTAINER)"
-if [[ -z "$maintainer" ]]; then
-    # No person and no mailbox: the reserved .invalid domain exists nowhere,
-    # and the package it signs goes no further than this check.
-    maintainer="Quanvel package check <package-check@quanvel.invalid>"
-fi
-# The "package" preset (no tests), in a build directory of the check's own.
-configure_options=(
-    --preset package
-    -G "$(cache_value CMAKE_GENERATOR)"
-    -DCMAKE_CXX_COMPILER="$(cache_value CMAKE_CXX_COMPILER)"
-    -DQUANVEL_PACKAGE_MAINTAINER="$maintainer"
-)
+step "piuparts' base"
+make_piuparts_base >"$work/piuparts-base.log" 2>&1 || {
+    tail -n 40 "$work/piuparts-base.log" >&2
+    fail "mmdebstrap could not make piuparts' base ($work/piuparts-base.log)"
+}
+tail -n 1 "$work/piuparts-base.log"
 
-# build_package SOURCE_DIR BUILD_DIR NAME: builds the package, keeps it in
-# $work/NAME/ and prints its path there.
-build_package() {
-    local sources="$1" build="$2" log="$work/$3.log"
-    cmake -S "$sources" -B "$build" "${configure_options[@]}" >"$log" 2>&1 ||
-        { cat "$log" >&2; fail "configuring $build failed"; }
-    cmake --build "$build" --parallel "$(nproc)" >>"$log" 2>&1 ||
-        { tail -n 40 "$log" >&2; fail "building $build failed"; }
-    (cd "$build" && cpack -G DEB -B "$build/package") >>"$log" 2>&1 ||
-        { tail -n 20 "$log" >&2; fail "cpack in $build failed"; }
-    rm -rf "${work:?}/$3"
-    mkdir -p "$work/$3"
-    cp "$build"/package/quanvel_*.deb "$work/$3/"
-    ls "$work/$3"/quanvel_*.deb
+step "first package: scripts/package, from the sources"
+(
+    umask 0022
+    env -u LC_ALL TZ=UTC LANG=C.UTF-8 "$source_dir/scripts/package" --out "$work/first"
+) >"$work/first.log" 2>&1 || {
+    tail -n 40 "$work/first.log" >&2
+    fail "scripts/package failed ($work/first.log)"
+}
+[[ -f "$deb" ]] || fail "no $deb"
+run_piuparts >"$work/piuparts.log" 2>&1 &
+piuparts_job=$!
+
+step "second package: a copy of the sources elsewhere, built at another path"
+# The copy's files are new, so their times differ from the sources', and
+# the umask gives them group write.
+copy="$scratch/another/place/quanvel"
+mkdir -p "$copy"
+(
+    umask 0002
+    cd "$source_dir" && tar --exclude='./build*' --exclude=./.git -cf - .
+) | (umask 0002 && tar -xmf - --no-same-permissions -C "$copy")
+(
+    umask 0002
+    env TZ=Pacific/Kiritimati LC_ALL=C.UTF-8 DEB_BUILD_OPTIONS="nocheck parallel=$(nproc)" \
+        "$copy/scripts/package" --out "$work/second" --build-path /build/another/place/quanvel-1.00
+) >"$work/second.log" 2>&1 || {
+    tail -n 40 "$work/second.log" >&2
+    fail "scripts/package failed on the copy ($work/second.log)"
 }
 
-echo "-- first package: the sources, built in $scratch/build"
-first="$(build_package "$source_dir" "$scratch/build" first)"
+step "the two builds"
+for file in "$work"/first/*.tar.* "$work"/first/*.dsc "$work"/first/*.deb; do
+    other="$work/second/$(basename "$file")"
+    [[ -f "$other" ]] || fail "the second build made no $(basename "$file")"
+    if ! cmp -s "$file" "$other"; then
+        if command -v diffoscope >/dev/null; then
+            diffoscope --text "$work/diffoscope.txt" "$file" "$other" >/dev/null 2>&1 || true
+            head -n 60 "$work/diffoscope.txt" >&2
+        fi
+        fail "two builds of the same sources give different $(basename "$file") ($work/diffoscope.txt)"
+    fi
+    echo "identical: $(basename "$file") $(sha256sum "$file" | cut -d ' ' -f 1)"
+done
 
-echo "-- second package: a copy of the sources, built inside the copy"
-# The copy's files are new, so their times differ from the sources'. It is
-# not a git checkout: it gets the last commit's date the way Debian's
-# builders pass a date, through the environment.
-copy="$scratch/another/place/quanvel-1.00"
-mkdir -p "$copy"
-if git -C "$source_dir" rev-parse --is-inside-work-tree >/dev/null 2>&1; then
-    (cd "$source_dir" && git ls-files -z --cached --others --exclude-standard |
-        while IFS= read -r -d '' file; do
-            if [[ -e "$file" ]]; then printf '%s\0' "$file"; fi
-        done | tar --null --files-from=- -cf -) | tar -xmf - -C "$copy"
-    epoch="${SOURCE_DATE_EPOCH:-$(git -C "$source_dir" log -1 --format=%ct)}"
-else
-    (cd "$source_dir" && tar --exclude='./build*' -cf - .) | tar -xmf - -C "$copy"
-    epoch="${SOURCE_DATE_EPOCH:-}"
+step "blhc"
+for build_log in "$work"/first/*.build "$work"/second/*.build; do
+    blhc "$build_log" >"$work/blhc.txt" 2>&1 || {
+        cat "$work/blhc.txt" >&2
+        fail "blhc finds hardening flags missing in $build_log"
+    }
+done
+echo "every compiler and linker line has the hardening flags"
+
+step "lintian"
+lintian_options=(--fail-on "error,warning" --display-info)
+if ((EUID == 0)); then
+    lintian_options+=(--allow-root)
 fi
-second="$(
-    umask 0002
-    export TZ=Pacific/Kiritimati LC_ALL=C.UTF-8
-    if [[ -n "$epoch" ]]; then export SOURCE_DATE_EPOCH="$epoch"; fi
-    build_package "$copy" "$copy/build-package" second
-)"
+lintian "${lintian_options[@]}" "$work/first/quanvel_${version}_$arch.changes" \
+    >"$work/lintian.txt" 2>&1 || {
+    cat "$work/lintian.txt" >&2
+    fail "lintian reports errors or warnings"
+}
+cat "$work/lintian.txt"
 
-echo "-- cpack without a maintainer"
-if (cd "$scratch/build" && cpack -G DEB -D CPACK_DEBIAN_PACKAGE_MAINTAINER= \
-    -B "$scratch/unsigned") >"$scratch/unsigned.log" 2>&1; then
-    fail "cpack built a package with no maintainer"
-fi
-grep -q QUANVEL_PACKAGE_MAINTAINER "$scratch/unsigned.log" ||
-    fail "cpack's refusal does not say how to set the maintainer: $(cat "$scratch/unsigned.log")"
-echo "refused, naming QUANVEL_PACKAGE_MAINTAINER"
-
-echo "-- $(basename "$first")"
-version="$(dpkg-deb -f "$first" Version)"
-[[ "$version" == "1.00" ]] || fail "the package's version is $version, not 1.00"
-depends="$(dpkg-deb -f "$first" Depends)"
+step "$(basename "$deb")"
+[[ "$(dpkg-deb -f "$deb" Version)" == "$version" ]] ||
+    fail "the package's version is $(dpkg-deb -f "$deb" Version), not $version"
+[[ "${version%-*}" == "$(sed -n 's/^project(quanvel VERSION \([^ )]*\).*/\1/p' "$source_dir/CMakeLists.txt")" ]] ||
+    fail "debian/changelog's version $version is not project()'s"
+depends="$(dpkg-deb -f "$deb" Depends)"
 [[ "$depends" == *libqt6widgets6* ]] || fail "no computed dependency on Qt Widgets: $depends"
-echo "Maintainer: $(dpkg-deb -f "$first" Maintainer)"
 echo "Depends: $depends"
-recommends="$(dpkg-deb -f "$first" Recommends)"
+recommends="$(dpkg-deb -f "$deb" Recommends)"
 echo "Recommends: $recommends"
 
 # plugin_package FILE: the installed Debian package that holds Qt's platform
@@ -222,6 +290,8 @@ plugin_package() {
 names() {
     tr ',|' '\n' <<<"$1" | sed 's/^ *//; s/[ (:].*//' | grep -v '^$'
 }
+# The packages this machine has them in, which the package's alternatives
+# must name on every release.
 xcb_package="$(plugin_package libqxcb.so)"
 [[ -n "$xcb_package" ]] || fail "no installed package holds Qt's X11 platform plugin"
 names "$depends" | grep -qx "$xcb_package" ||
@@ -239,78 +309,44 @@ wayland_package="$(plugin_package libqwayland-generic.so)"
 names "$recommends" | grep -qx "$wayland_package" ||
     fail "the Wayland platform plugin's package $wayland_package is not recommended: $recommends"
 
-echo "-- dpkg-deb -x"
+step "dpkg-deb -x"
 root="$scratch/root"
-dpkg-deb -x "$first" "$root"
+dpkg-deb -x "$deb" "$root"
 check_tree "$root/usr"
 docs="$root/usr/share/doc/quanvel"
 check_copyright "$docs/copyright"
-[[ -f "$docs/changelog.gz" ]] || fail "no changelog at $docs/changelog.gz"
-check_gzip "$docs/changelog.gz"
-changelog_version="$(zcat "$docs/changelog.gz" | dpkg-parsechangelog -l - -S Version)"
+[[ -f "$docs/changelog.Debian.gz" ]] || fail "no changelog at $docs/changelog.Debian.gz"
+check_gzip "$docs/changelog.Debian.gz"
+changelog_version="$(zcat "$docs/changelog.Debian.gz" | dpkg-parsechangelog -l - -S Version)"
 [[ "$changelog_version" == "$version" ]] ||
     fail "the changelog's latest version is $changelog_version, the package's $version"
 check_gzip "$root/usr/share/man/man1/quanvel.1.gz"
-check_manual_page "$root/usr/share/man/man1/quanvel.1.gz" "$version"
+check_manual_page "$root/usr/share/man/man1/quanvel.1.gz" "${version%-*}"
 
-echo "-- lintian"
-lintian_options=(--fail-on "error,warning" --display-info)
-if ((EUID == 0)); then
-    lintian_options+=(--allow-root)
-fi
-lintian "${lintian_options[@]}" "$first" >"$work/lintian.txt" 2>&1 || {
-    cat "$work/lintian.txt" >&2
-    fail "lintian reports errors or warnings"
+step "piuparts"
+status=0
+wait "$piuparts_job" || status=$?
+piuparts_job=""
+((status == 0)) || {
+    tail -n 40 "$work/piuparts.log" >&2
+    fail "piuparts fails ($work/piuparts.log)"
 }
-cat "$work/lintian.txt"
+tail -n 1 "$work/piuparts.log"
 
-echo "-- the two packages"
-if ! cmp -s "$first" "$second"; then
-    # Which files differ, in short, then diffoscope's account of why.
-    mkdir -p "$scratch/first" "$scratch/second"
-    dpkg-deb -R "$first" "$scratch/first"
-    dpkg-deb -R "$second" "$scratch/second"
-    diff -rq "$scratch/first" "$scratch/second" >&2 || true
-    diffoscope --text "$work/diffoscope.txt" "$first" "$second" >/dev/null 2>&1 || true
-    head -n 60 "$work/diffoscope.txt" >&2
-    fail "two builds of the same sources give different packages ($work/diffoscope.txt)"
-fi
-echo "identical: $(sha256sum "$first" | cut -d ' ' -f 1)"
-
-# As root, on a machine where the program is not installed already (CI's, or
-# the other release's root): apt installs the package with what it depends
-# on, the program its desktop entry starts opens the window "Dovarin" on an
-# X server, and a purge leaves none of the package's files behind.
+# The package's own tests (debian/tests/) with Debian's runner, against the
+# package installed with apt: the program in real X11 and Wayland sessions,
+# and Orca reading it. As root, where the program is not installed already
+# (CI, the other releases' roots); elsewhere the runner could not install it.
 if ((EUID == 0)) && ! dpkg-query -W quanvel >/dev/null 2>&1; then
-    echo "-- apt-get install, run, purge"
-    export DEBIAN_FRONTEND=noninteractive
-    apt-get install -y -qq --no-install-recommends "$first" >"$work/install.log" 2>&1 || {
-        cat "$work/install.log" >&2
-        fail "apt-get cannot install $(basename "$first")"
+    step "autopkgtest"
+    "$source_dir/scripts/autopkgtest" --output-dir "$work/autopkgtest" \
+        "$work/first/quanvel_${version}_$arch.changes" >"$work/autopkgtest.log" 2>&1 || {
+        tail -n 40 "$work/autopkgtest.log" >&2
+        fail "autopkgtest fails ($work/autopkgtest.log)"
     }
-    program="$(sed -n 's/^Exec=\([^ ]*\).*/\1/p' "/usr/share/applications/$id.desktop")"
-    # shellcheck disable=SC2016 # the inner script's own variables
-    (cd "$source_dir/tests" && timeout 120 /usr/bin/python3 -m desktop.session x11 -- \
-        bash -c '"$1" & program=$!
-                 window="$(timeout 30 xdotool search --sync --onlyvisible --name "^Dovarin\$")" &&
-                 kill "$program" && wait "$program"
-                 [[ -n "$window" ]]' run-installed "$program") >"$work/run.log" 2>&1 || {
-        cat "$work/run.log" >&2
-        apt-get purge -y -qq quanvel >/dev/null 2>&1 || true
-        fail "the installed $program did not open its window"
-    }
-    echo "the installed $program opened \"Dovarin\""
-    mapfile -t files < <(dpkg-query -L quanvel | while read -r path; do
-        [[ -f "$path" ]] && echo "$path"
-    done)
-    apt-get purge -y -qq quanvel >"$work/purge.log" 2>&1 || {
-        cat "$work/purge.log" >&2
-        fail "apt-get cannot purge quanvel"
-    }
-    dpkg-query -W quanvel >/dev/null 2>&1 && fail "quanvel is still known to dpkg after the purge"
-    for path in "${files[@]}"; do
-        [[ ! -e "$path" ]] || fail "$path is left after the purge"
-    done
-    echo "installed, ran and purged; ${#files[@]} files gone"
+    sed -n '/summary/,$p' "$work/autopkgtest.log"
+else
+    echo "autopkgtest: not run (it installs the package: as root, where it is not installed)"
 fi
-echo "PASS: $(basename "$first")"
+step "done"
+echo "PASS: $(basename "$deb")"
