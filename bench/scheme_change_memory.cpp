@@ -36,8 +36,7 @@ int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
     quanvel::window::setUpApplication();
     const int changes = argc > 1 ? QByteArray(argv[1]).toInt() : 1000;
-    using quanvel::window::Appearance;
-    using quanvel::window::ColourScheme;
+    using quanvel::look::ColourScheme;
     quanvel::window::applyAppearance({.scheme = ColourScheme::light});
     quanvel::window::AdderWindow window;
     window.show();

@@ -27,20 +27,13 @@ def main(build: str, runs: int, settle_ms: str) -> None:
                 env=session.env, capture_output=True, text=True, check=True).stdout.split()
             if name:
                 results[name].append((float(line[0]), int(line[1])))
-
-        def asks(scheme, text_scale, high_contrast):
-            session.gsettings("set", "org.gnome.desktop.interface", "color-scheme", scheme)
-            session.gsettings("set", "org.gnome.desktop.interface", "text-scaling-factor",
-                              text_scale)
-            session.gsettings("set", "org.gnome.desktop.a11y.interface", "high-contrast",
-                              high_contrast)
         timed(None)
         for _ in range(runs):
             timed("none")
-            asks("default", "1.0", "false")
+            session.set_gnome_look(dark=False, high_contrast=False, text_scale=1)
             session.start_settings_portal("gtk")
             timed("default")
-            asks("prefer-dark", "1.5", "true")
+            session.set_gnome_look(dark=True, high_contrast=True, text_scale=1.5)
             timed("asks")
             session.stop_settings_portal()
     print(f"| quanvel on X11 ({runs} rounds) | start-up, median ms | memory, median MB |")
