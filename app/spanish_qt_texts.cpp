@@ -2,6 +2,7 @@
 #include "app/spanish_qt_texts.h"
 
 #include <QCoreApplication>
+#include <QLibraryInfo>
 #include <QTranslator>
 
 namespace quanvel::app {
@@ -33,7 +34,8 @@ public:
 bool installSpanishQtTexts(QCoreApplication& application) {
     // Owned by the application, so they live exactly as long as they are used.
     auto* translator = new QTranslator(&application);
-    if (!translator->load(QStringLiteral(":/i18n/qtbase_es.qm"))) {
+    if (!translator->load(QStringLiteral("qtbase_es"),
+                          QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
         delete translator;
         return false;
     }

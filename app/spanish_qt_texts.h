@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: MIT
 // Makes the texts that Qt itself shows Spanish, like every text of the
 // program: chiefly the text boxes' context menu (Deshacer, Cortar, Copiar,
-// Pegar...). Qt's Spanish translation is built into the program, so it does
-// not depend on the user's locale or on translation files being installed.
+// Pegar...), whatever the user's locale. Qt's Spanish translation is read
+// from Qt's own translations folder, where Debian's qt6-translations-l10n
+// (a dependency of the package) installs it under its own licence; it is
+// not built into the program.
 //
 // One of Qt's Spanish texts is the program's own: the context menu's entry
 // that deletes the selection reads "&Eliminar", not Qt's "Borrar", which is
@@ -18,7 +20,8 @@ class QCoreApplication;
 namespace quanvel::app {
 
 // Installs the translation on the application for as long as it lives.
-// Returns false if the built-in translation could not be read.
+// Returns false if Qt's Spanish translation could not be read; Qt's texts
+// then stay English, and the program works as before.
 bool installSpanishQtTexts(QCoreApplication& application);
 
 }  // namespace quanvel::app

@@ -16,11 +16,13 @@
 #   error and no warning on the .changes (source and binaries); piuparts
 #   installs and purges the package in a minimal root of this release,
 #   leaving nothing behind.
-# - The package is version 1.00-1; its computed dependencies bring Qt's X11
+# - The source package is version 1.00-1, and its build for this release
+#   1.00-1 with the release's suffix (1.00-1~deb12); its computed dependencies bring Qt's X11
 #   platform plugin and the boxes' font, and it recommends Qt's Wayland
-#   platform plugin. Unpacked, it holds the files where its desktop entry
-#   says they are, a DEP-5 copyright file carrying LICENSE's text, a
-#   changelog for this version and a manual page that man and lexgrog read.
+#   platform plugin, and it depends on Qt's Spanish texts. Unpacked, it holds
+#   the files where its desktop entry says they are, a DEP-5 copyright file
+#   carrying LICENSE's text, the source's changelog with the rebuild's entry
+#   beside it, and a manual page that man and lexgrog read.
 # - As root, where the program is not installed already (CI, the other
 #   releases' roots), Debian's autopkgtest runs the package's own tests
 #   (debian/tests/) against it, installed with apt: the program in X11 and
@@ -188,8 +190,9 @@ run_piuparts() {
 }
 
 version="$(dpkg-parsechangelog -l "$source_dir/debian/changelog" -S Version)"
+binary_version="$version$("$source_dir/scripts/debian-release" --suffix "$release")"
 arch="$(dpkg --print-architecture)"
-deb="$work/first/quanvel_${version}_$arch.deb"
+deb="$work/first/quanvel_${binary_version}_$arch.deb"
 
 echo "-- cmake --install"
 cmake --install "$build_dir" --prefix "$scratch/stage" >/dev/null
@@ -263,7 +266,8 @@ lintian_options=(--fail-on "error,warning" --display-info)
 if ((EUID == 0)); then
     lintian_options+=(--allow-root)
 fi
-lintian "${lintian_options[@]}" "$work/first/quanvel_${version}_$arch.changes" \
+lintian "${lintian_options[@]}" "$work/first/quanvel_${version}_source.changes" \
+    "$work/first/quanvel_${binary_version}_$arch.changes" \
     >"$work/lintian.txt" 2>&1 || {
     cat "$work/lintian.txt" >&2
     fail "lintian reports errors or warnings"
@@ -271,8 +275,10 @@ lintian "${lintian_options[@]}" "$work/first/quanvel_${version}_$arch.changes" \
 cat "$work/lintian.txt"
 
 step "$(basename "$deb")"
-[[ "$(dpkg-deb -f "$deb" Version)" == "$version" ]] ||
-    fail "the package's version is $(dpkg-deb -f "$deb" Version), not $version"
+[[ "$(dpkg-deb -f "$deb" Version)" == "$binary_version" ]] ||
+    fail "the package's version is $(dpkg-deb -f "$deb" Version), not $binary_version"
+[[ "$(dpkg-deb -f "$deb" Source)" == "quanvel ($version)" ]] ||
+    fail "the package's source is $(dpkg-deb -f "$deb" Source), not quanvel ($version)"
 [[ "${version%-*}" == "$(sed -n 's/^project(quanvel VERSION \([^ )]*\).*/\1/p' "$source_dir/CMakeLists.txt")" ]] ||
     fail "debian/changelog's version $version is not project()'s"
 depends="$(dpkg-deb -f "$deb" Depends)"
@@ -290,6 +296,14 @@ plugin_package() {
 names() {
     tr ',|' '\n' <<<"$1" | sed 's/^ *//; s/[ (:].*//' | grep -v '^$'
 }
+# Qt's Spanish texts come from Qt's own package, under their own licence:
+# the package depends on it, and its program holds no translation of Qt's
+# (no .qm file's magic number).
+names "$depends" | grep -qx qt6-translations-l10n || fail "no dependency on Qt's Spanish texts: $depends"
+if dpkg-deb --fsys-tarfile "$deb" | tar -xO ./usr/bin/quanvel |
+    LC_ALL=C grep -aqP '\x3c\xb8\x64\x18\xca\xef\x9c\x95\xcd\x21\x1c\xbf\x60\xa1\xbd\xdd'; then
+    fail "the program has Qt's Spanish translation built in"
+fi
 # The packages this machine has them in, which the package's alternatives
 # must name on every release.
 xcb_package="$(plugin_package libqxcb.so)"
@@ -319,7 +333,13 @@ check_copyright "$docs/copyright"
 check_gzip "$docs/changelog.Debian.gz"
 changelog_version="$(zcat "$docs/changelog.Debian.gz" | dpkg-parsechangelog -l - -S Version)"
 [[ "$changelog_version" == "$version" ]] ||
-    fail "the changelog's latest version is $changelog_version, the package's $version"
+    fail "the changelog's latest version is $changelog_version, the source's $version"
+# The rebuild's own entry, which debhelper keeps apart, as Debian's binNMUs.
+[[ -f "$docs/changelog.Debian.$arch.gz" ]] || fail "no rebuild entry at $docs/changelog.Debian.$arch.gz"
+check_gzip "$docs/changelog.Debian.$arch.gz"
+changelog_version="$(zcat "$docs/changelog.Debian.$arch.gz" | dpkg-parsechangelog -l - -S Version)"
+[[ "$changelog_version" == "$binary_version" ]] ||
+    fail "the rebuild entry's version is $changelog_version, the package's $binary_version"
 check_gzip "$root/usr/share/man/man1/quanvel.1.gz"
 check_manual_page "$root/usr/share/man/man1/quanvel.1.gz" "${version%-*}"
 
@@ -340,7 +360,7 @@ tail -n 1 "$work/piuparts.log"
 if ((EUID == 0)) && ! dpkg-query -W quanvel >/dev/null 2>&1; then
     step "autopkgtest"
     "$source_dir/scripts/autopkgtest" --output-dir "$work/autopkgtest" \
-        "$work/first/quanvel_${version}_$arch.changes" >"$work/autopkgtest.log" 2>&1 || {
+        "$work/first/quanvel_$version.dsc" "$deb" >"$work/autopkgtest.log" 2>&1 || {
         tail -n 40 "$work/autopkgtest.log" >&2
         fail "autopkgtest fails ($work/autopkgtest.log)"
     }
