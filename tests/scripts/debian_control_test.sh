@@ -51,4 +51,12 @@ diff <(listed build check | LC_ALL=C comm -23 - <(echo "$essential")) \
 binary="$(names "$(field Depends) $(field Recommends)")"
 extra="$(LC_ALL=C comm -23 <(echo "$binary") <(listed run))"
 [[ -z "$extra" ]] || fail "debian/control's Depends or Recommends name packages the run role lacks: $extra"
-echo "debian/control names the list's packages"
+# The project's maintainer identity is set once, in debian/control: the
+# changelog's latest entry is made in that name.
+maintainer="$(field Maintainer | sed 's/^ *//; s/ *$//')"
+[[ "$maintainer" == *" <"*@*">" && "$maintainer" != *.example\>* ]] ||
+    fail "debian/control's Maintainer is not a name and an address: $maintainer"
+changelog_maintainer="$(dpkg-parsechangelog -l "$source_dir/debian/changelog" -S Maintainer)"
+[[ "$changelog_maintainer" == "$maintainer" ]] ||
+    fail "debian/changelog's latest entry is by $changelog_maintainer, not debian/control's $maintainer"
+echo "debian/control names the list's packages, and the maintainer $maintainer"
