@@ -174,7 +174,6 @@ new_root() {
     local release="$1" root="$roots/user-$2" cache="$roots/apt-cache-$1" centre sources
     mkdir -p "$cache"
     rm -rf --one-file-system "$root"
-    mounted_roots+=("$root")
     centre="$("$source_dir/scripts/debian-packages" --release "$release" software-centre | paste -sd ,)"
     mapfile -t sources < <("$source_dir/scripts/debian-release" --sources "$release")
     # The release's own root, and this machine where it is the release,
@@ -238,7 +237,7 @@ apt_quiet() {
         cat "$log" >&2
         return 1
     }
-    if grep -E '^(W|E|N): ' "$log" >&2; then
+    if grep -E '^(W|E|N|Warning|Error|Notice): ' "$log" >&2; then
         echo "FAIL: $* warns" >&2
         return 1
     fi
@@ -273,7 +272,7 @@ user_root_steps() {
     cat "$logs/update.log"
     # apt 2.9 and later audit what they read.
     if in_root apt-get update --audit >"$logs/update-audit.log" 2>&1; then
-        if grep -E '^(W|E|N|A): ' "$logs/update-audit.log" >&2; then
+        if grep -E '^(W|E|N|A|Warning|Error|Notice|Audit): ' "$logs/update-audit.log" >&2; then
             fail "apt-get update --audit has something to say"
         fi
         echo "apt-get update --audit: nothing to say"
@@ -293,8 +292,8 @@ user_root_steps() {
     grep -q "^Identifier: $id" "$logs/appstreamcli-search.txt" ||
         fail "appstreamcli search enteros does not find $id"
     local icon
-    icon="$(find "$root/var/lib/swcatalog/icons" "$root/var/lib/app-info/icons" -name "quanvel_$id.png" \
-        -path '*64x64*' 2>/dev/null | sed -n 1p)"
+    icon="$({ find "$root/var/lib/swcatalog/icons" "$root/var/lib/app-info/icons" -name "quanvel_$id.png" \
+        -path '*64x64*' 2>/dev/null || true; } | sed -n 1p)"
     [[ -n "$icon" ]] || fail "no icon of $id among the software centre's cached icons"
     echo "icon: ${icon#"$root"} ($(file -b "$icon" | cut -d, -f1-2))"
     [[ -z "$(installed_version quanvel)" ]] || fail "quanvel is installed before it is asked for"
@@ -416,7 +415,7 @@ in_namespace() {
     local namespace_root="$1"
     shift
     unshare --mount --propagation unchanged --pid --fork \
-        "${BASH_SOURCE[0]}" --inside "$namespace_root" bash -c "$(declare -p source_dir work url key version later rows id build_dirs logs)
+        bash "${BASH_SOURCE[0]}" --inside "$namespace_root" bash -c "$(declare -p source_dir work url key version later rows id build_dirs logs)
 $(declare -f in_root installed_version apt_quiet install_keyring start_packagekit user_root_steps \
             release_upgrade_steps publish fail keep_downloads debian_sources)
 root=\"$namespace_root\" roots=\"$roots\"
@@ -429,6 +428,7 @@ for release in "${releases[@]}"; do
     logs="$work/roots-logs/user-$release"
     mkdir -p "$logs"
     root="$(new_root "$release" "$release")"
+    mounted_roots+=("$root")
     in_namespace "$root" user_root_steps "$release" || fail "Debian $release: see above and $logs"
     rm -rf --one-file-system "$root"
 done
@@ -439,6 +439,7 @@ for ((i = 1; i < ${#releases[@]}; i++)); do
     logs="$work/roots-logs/upgrade-$from-$to"
     mkdir -p "$logs"
     root="$(new_root "$from" "upgrade-$from")"
+    mounted_roots+=("$root")
     in_namespace "$root" release_upgrade_steps "$from" "$to" || fail "Debian $from -> $to: see above and $logs"
     rm -rf --one-file-system "$root"
 done
