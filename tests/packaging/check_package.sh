@@ -298,10 +298,10 @@ names() {
 }
 # Qt's Spanish texts come from Qt's own package, under their own licence:
 # the package depends on it, and its program holds no translation of Qt's
-# (no .qm file's magic number).
+# (a Qt resource keeps its file's name in UTF-16, its bytes compressed).
 names "$depends" | grep -qx qt6-translations-l10n || fail "no dependency on Qt's Spanish texts: $depends"
 if dpkg-deb --fsys-tarfile "$deb" | tar -xO ./usr/bin/quanvel |
-    LC_ALL=C grep -aqP '\x3c\xb8\x64\x18\xca\xef\x9c\x95\xcd\x21\x1c\xbf\x60\xa1\xbd\xdd'; then
+    LC_ALL=C grep -aqP '\x00q\x00t\x00b\x00a\x00s\x00e\x00_\x00e\x00s\x00\.\x00q\x00m'; then
     fail "the program has Qt's Spanish translation built in"
 fi
 # The packages this machine has them in, which the package's alternatives
