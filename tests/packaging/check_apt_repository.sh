@@ -300,9 +300,11 @@ user_root_steps() {
 
     echo "- PackageKit: search and install"
     start_packagekit
-    in_root pkcon --plain search name quanvel | tee "$logs/pkcon-search.txt"
+    in_root pkcon --plain search name quanvel >"$logs/pkcon-search.txt"
+    grep -E '^(Transaction|Results|[A-Z][a-z]+ .*quanvel)' "$logs/pkcon-search.txt"
     grep -q "quanvel-$version$suffix" "$logs/pkcon-search.txt" || fail "PackageKit does not find quanvel"
-    in_root pkcon --plain --noninteractive install quanvel | tee "$logs/pkcon-install.txt"
+    in_root pkcon --plain --noninteractive install quanvel >"$logs/pkcon-install.txt"
+    grep -E '^(Transaction|Results|Installed .*quanvel)' "$logs/pkcon-install.txt" | uniq
     [[ "$(installed_version quanvel)" == "$version$suffix" ]] ||
         fail "PackageKit installed quanvel $(installed_version quanvel), not $version$suffix"
     local recommends alternative found=""
@@ -322,8 +324,10 @@ user_root_steps() {
         tail -n 30 "$logs/test-tools.log" >&2
         fail "the end-to-end tests' tools do not install"
     }
+    # The harness, with the tables it reads beside it (scripts/).
     mkdir -p "$root/srv/quanvel/tools"
-    cp -r "$source_dir/tests" "$root/srv/quanvel/"
+    (cd "$source_dir" && tar --exclude='./build*' --exclude=./.git -cf - tests scripts) |
+        tar -xf - -C "$root/srv/quanvel"
     cp "${build_dirs[$release]}/tests/window/layout_json" "${build_dirs[$release]}/tests/platform/title_bar_json" \
         "$root/srv/quanvel/tools/"
     in_root /bin/sh -c 'cd /srv/quanvel/tests && PYTHONDONTWRITEBYTECODE=1 exec python3 -m desktop.end_to_end \
@@ -342,7 +346,8 @@ user_root_steps() {
     publish v2
     in_root pkcon --plain --noninteractive refresh force >"$logs/pkcon-refresh.txt" 2>&1
     in_root pkcon --plain get-updates | tee "$logs/pkcon-get-updates.txt"
-    in_root pkcon --plain --noninteractive update | tee "$logs/pkcon-update.txt"
+    in_root pkcon --plain --noninteractive update >"$logs/pkcon-update.txt"
+    grep -E '^(Transaction|Results|[A-Z][a-z]+ .*quanvel)' "$logs/pkcon-update.txt" | uniq
     [[ "$(installed_version quanvel)" == "$later$suffix" ]] ||
         fail "PackageKit's update left quanvel $(installed_version quanvel), not $later$suffix"
     first_deb="$(basename "$work/v1/pool/main/q/quanvel/quanvel_$version${suffix}_"*.deb)"
