@@ -345,7 +345,8 @@ user_root_steps() {
     echo "- $later published: PackageKit's update, then apt-get upgrade"
     publish v2
     in_root pkcon --plain --noninteractive refresh force >"$logs/pkcon-refresh.txt" 2>&1
-    in_root pkcon --plain get-updates | tee "$logs/pkcon-get-updates.txt"
+    in_root pkcon --plain get-updates >"$logs/pkcon-get-updates.txt"
+    grep -E '^(Transaction|Results|[A-Z][a-z]+ .*quanvel)' "$logs/pkcon-get-updates.txt"
     in_root pkcon --plain --noninteractive update >"$logs/pkcon-update.txt"
     grep -E '^(Transaction|Results|[A-Z][a-z]+ .*quanvel)' "$logs/pkcon-update.txt" | uniq
     [[ "$(installed_version quanvel)" == "$later$suffix" ]] ||
@@ -364,9 +365,9 @@ user_root_steps() {
     echo "- apt purge quanvel quanvel-archive-keyring"
     local files left
     files="$(in_root dpkg-query -L quanvel quanvel-archive-keyring |
-        while read -r path; do [[ -f "$root$path" ]] && echo "$path"; done)"
+        while read -r path; do if [[ -f "$root$path" ]]; then echo "$path"; fi; done)"
     apt_quiet "$logs/purge.log" apt-get purge -y quanvel quanvel-archive-keyring
-    left="$(while read -r path; do [[ -e "$root$path" ]] && echo "$path"; done <<<"$files")"
+    left="$(while read -r path; do if [[ -e "$root$path" ]]; then echo "$path"; fi; done <<<"$files")"
     [[ -z "$left" ]] || fail "purge leaves: $left"
     [[ -z "$(installed_version quanvel)$(installed_version quanvel-archive-keyring)" ]] ||
         fail "dpkg still has the packages after purge"
