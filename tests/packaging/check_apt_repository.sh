@@ -80,9 +80,13 @@ version="$(dpkg-parsechangelog -l "$source_dir/debian/changelog" -S Version)"
 later="${version%-*}-$((${version##*-} + 1))"
 
 server_pid=""
+later_job=""
 mounted_roots=()
 cleanup() {
     if [[ -n "$server_pid" ]]; then kill "$server_pid" 2>/dev/null || true; fi
+    # A build still running ends with its namespaces (scripts/package's and
+    # scripts/release-root's), and with the signal to its process group.
+    if [[ -n "$later_job" ]]; then pkill -TERM -P "$later_job" 2>/dev/null || true; fi
     local root
     for root in "${mounted_roots[@]}"; do
         rm -rf --one-file-system "$root"
@@ -90,7 +94,7 @@ cleanup() {
     rm -rf "$work/gnupg"
 }
 trap cleanup EXIT
-rm -rf "$work"/{v1,v1-again,v2,www,later-tree,gnupg,roots-logs}
+rm -rf "$work"/{v1,v1-again,v2,www,later-tree,gnupg,roots-logs,later.*}
 mkdir -p "$work/www" "$work/roots-logs"
 
 step_started=$SECONDS
@@ -145,7 +149,10 @@ for release in "${releases[@]}"; do
 done
 gpg --batch --with-colons --list-keys "$key" | awk -F: '$1 == "pub" { print "signing key algorithm: " ($4 == 22 ? "Ed25519" : $4) }'
 
-step "scripts/apt-repository: $later, built on every release"
+# The later version is built on every release while the first roots meet
+# the repository (the builds compile, the roots mostly download and unpack);
+# each root waits for it before its update (wait_for_later).
+echo "-- scripts/apt-repository: $later, built on every release, meanwhile"
 tree="$work/later-tree/quanvel"
 mkdir -p "$tree"
 (cd "$source_dir" && tar --exclude='./build*' --exclude=./.git -cf - .) | tar -xf - -C "$tree"
@@ -158,12 +165,28 @@ mkdir -p "$tree"
     echo
     cat "$source_dir/debian/changelog"
 } >"$tree/debian/changelog"
-DEB_BUILD_OPTIONS="nocheck parallel=$(nproc)" "$tree/scripts/apt-repository" "$work/v2" --key "$key" --url "$url" \
-    >"$work/apt-repository-v2.log" 2>&1 || {
-    tail -n 60 "$work/apt-repository-v2.log" >&2
-    fail "scripts/apt-repository failed on $later ($work/apt-repository-v2.log)"
+rm -f "$work/later.done" "$work/later.failed"
+(
+    started=$SECONDS
+    if DEB_BUILD_OPTIONS="nocheck parallel=$(nproc)" "$tree/scripts/apt-repository" "$work/v2" \
+        --key "$key" --url "$url" >"$work/apt-repository-v2.log" 2>&1; then
+        echo "$((SECONDS - started))" >"$work/later.done"
+    else
+        touch "$work/later.failed"
+    fi
+) &
+later_job=$!
+# wait_for_later: returns once the later version is written; fails if its
+# build failed.
+wait_for_later() {
+    until [[ -e "$work/later.done" ]]; do
+        if [[ -e "$work/later.failed" ]]; then
+            tail -n 60 "$work/apt-repository-v2.log" >&2
+            fail "scripts/apt-repository failed on $later ($work/apt-repository-v2.log)"
+        fi
+        sleep 5
+    done
 }
-grep -h '^Version:' "$work"/v2/dists/*/main/binary-amd64/Packages | LC_ALL=C sort | uniq | paste -sd ' '
 
 # new_root RELEASE NAME: a fresh minimal root of the release, with the
 # software centre's packages (PackageKit, AppStream) that a desktop has, and
@@ -343,6 +366,12 @@ user_root_steps() {
     keep_downloads "$release" "$root"
 
     echo "- $later published: PackageKit's update, then apt-get upgrade"
+    wait_for_later
+    if [[ ! -e "$work/later.shown" ]]; then
+        touch "$work/later.shown"
+        echo "($later built on every release in $(cat "$work/later.done") s:" \
+            "$(grep -h '^Version:' "$work"/v2/dists/*/main/binary-amd64/Packages | LC_ALL=C sort -u | paste -sd ' '))"
+    fi
     publish v2
     in_root pkcon --plain --noninteractive refresh force >"$logs/pkcon-refresh.txt" 2>&1
     in_root pkcon --plain get-updates >"$logs/pkcon-get-updates.txt"
@@ -423,7 +452,7 @@ in_namespace() {
     unshare --mount --propagation unchanged --pid --fork \
         bash "${BASH_SOURCE[0]}" --inside "$namespace_root" bash -c "$(declare -p source_dir work url key version later rows id build_dirs logs)
 $(declare -f in_root installed_version apt_quiet install_keyring start_packagekit user_root_steps \
-            release_upgrade_steps publish fail keep_downloads debian_sources)
+            release_upgrade_steps publish fail keep_downloads debian_sources wait_for_later)
 root=\"$namespace_root\" roots=\"$roots\"
 set -euo pipefail
 \"\$@\"" in-root "$@"
@@ -441,6 +470,7 @@ done
 
 for ((i = 1; i < ${#releases[@]}; i++)); do
     from="${releases[i - 1]}" to="${releases[i]}"
+    wait_for_later
     step "Debian $from -> $to: the release upgrade keeps the program"
     logs="$work/roots-logs/upgrade-$from-$to"
     mkdir -p "$logs"
@@ -449,5 +479,7 @@ for ((i = 1; i < ${#releases[@]}; i++)); do
     in_namespace "$root" release_upgrade_steps "$from" "$to" || fail "Debian $from -> $to: see above and $logs"
     rm -rf --one-file-system "$root"
 done
+wait "$later_job"
+later_job=""
 step "done"
 echo "PASS: the apt repository, on Debian ${releases[*]}"
