@@ -17,7 +17,8 @@ class SpanishQtTextsTest final : public QObject {
 
 private slots:
     void textBoxContextMenuIsSpanish() {
-        QVERIFY2(quanvel::app::installSpanishQtTexts(*qApp), "Qt's Spanish translation (qt6-translations-l10n) is missing");
+        QVERIFY2(quanvel::app::installSpanishQtTexts(*qApp),
+                 "Qt's Spanish translation (qt6-translations-l10n) is missing");
         QLineEdit box;
         box.setText(QStringLiteral("12"));
         const std::unique_ptr<QMenu> menu(box.createStandardContextMenu());
