@@ -85,11 +85,12 @@ def _desktop_packages() -> dict:
         if len(fields) < 3:
             packages[fields[0]] = releases
             continue
-        first = fields[2].rstrip("+")
-        later = fields[2].endswith("+")
+        # "12,13": those releases; "13+": that one and every later one.
         packages[fields[0]] = tuple(
             release for index, release in enumerate(releases)
-            if release == first or (later and index > releases.index(first)))
+            if any(release == listed.rstrip("+")
+                   or (listed.endswith("+") and index > releases.index(listed.rstrip("+")))
+                   for listed in fields[2].split(",")))
     return packages
 
 

@@ -281,6 +281,35 @@ start_packagekit() {
     in_root mkdir -p /run/dbus
     in_root dbus-daemon --system --fork
 }
+# packagekit search|install|refresh|updates|update [PACKAGE]: asks PackageKit
+# as a software centre does, through the release's own command-line client:
+# pkcon up to PackageKit 1.3 (Debian 12 and 13); pkgcli from 1.4, which
+# ships no pkcon.
+packagekit() {
+    local action="$1"
+    shift
+    if in_root test -x /usr/bin/pkcon; then
+        case "$action" in
+        search) in_root pkcon --plain search name "$@" ;;
+        install) in_root pkcon --plain --noninteractive install "$@" ;;
+        refresh) in_root pkcon --plain --noninteractive refresh force ;;
+        updates) in_root pkcon --plain get-updates ;;
+        update) in_root pkcon --plain --noninteractive update ;;
+        esac
+    else
+        case "$action" in
+        search) in_root pkgcli --no-color search name "$@" ;;
+        install) in_root pkgcli --no-color --yes install "$@" ;;
+        refresh) in_root pkgcli --no-color refresh force ;;
+        updates) in_root pkgcli --no-color list-updates ;;
+        update) in_root pkgcli --no-color --yes update ;;
+        esac
+    fi
+}
+# packagekit_lines: what the client said of the transaction and of quanvel;
+# pkcon names a package "quanvel-1.00-1~deb12.amd64", pkgcli "quanvel
+# 1.00-1~deb12.amd64".
+packagekit_lines() { grep -E '^(Transaction|Results)|quanvel[- ]' | uniq; }
 
 user_root_steps() {
     local release="$1" codename suffix first_deb
@@ -323,11 +352,12 @@ user_root_steps() {
 
     echo "- PackageKit: search and install"
     start_packagekit
-    in_root pkcon --plain search name quanvel >"$logs/pkcon-search.txt"
-    grep -E '^(Transaction|Results|[A-Z][a-z]+ .*quanvel)' "$logs/pkcon-search.txt"
-    grep -q "quanvel-$version$suffix" "$logs/pkcon-search.txt" || fail "PackageKit does not find quanvel"
-    in_root pkcon --plain --noninteractive install quanvel >"$logs/pkcon-install.txt"
-    grep -E '^(Transaction|Results|Installed .*quanvel)' "$logs/pkcon-install.txt" | uniq
+    packagekit search quanvel >"$logs/packagekit-search.txt"
+    packagekit_lines <"$logs/packagekit-search.txt"
+    grep -qF -e "quanvel-$version$suffix." -e "quanvel $version$suffix." "$logs/packagekit-search.txt" ||
+        fail "PackageKit does not find quanvel"
+    packagekit install quanvel >"$logs/packagekit-install.txt"
+    packagekit_lines <"$logs/packagekit-install.txt"
     [[ "$(installed_version quanvel)" == "$version$suffix" ]] ||
         fail "PackageKit installed quanvel $(installed_version quanvel), not $version$suffix"
     local recommends alternative found=""
@@ -373,11 +403,11 @@ user_root_steps() {
             "$(grep -h '^Version:' "$work"/v2/dists/*/main/binary-amd64/Packages | LC_ALL=C sort -u | paste -sd ' '))"
     fi
     publish v2
-    in_root pkcon --plain --noninteractive refresh force >"$logs/pkcon-refresh.txt" 2>&1
-    in_root pkcon --plain get-updates >"$logs/pkcon-get-updates.txt"
-    grep -E '^(Transaction|Results|[A-Z][a-z]+ .*quanvel)' "$logs/pkcon-get-updates.txt"
-    in_root pkcon --plain --noninteractive update >"$logs/pkcon-update.txt"
-    grep -E '^(Transaction|Results|[A-Z][a-z]+ .*quanvel)' "$logs/pkcon-update.txt" | uniq
+    packagekit refresh >"$logs/packagekit-refresh.txt" 2>&1
+    packagekit updates >"$logs/packagekit-updates.txt"
+    packagekit_lines <"$logs/packagekit-updates.txt"
+    packagekit update >"$logs/packagekit-update.txt"
+    packagekit_lines <"$logs/packagekit-update.txt"
     [[ "$(installed_version quanvel)" == "$later$suffix" ]] ||
         fail "PackageKit's update left quanvel $(installed_version quanvel), not $later$suffix"
     first_deb="$(basename "$work/v1/pool/main/q/quanvel/quanvel_$version${suffix}_"*.deb)"
@@ -451,7 +481,7 @@ in_namespace() {
     shift
     unshare --mount --propagation unchanged --pid --fork \
         bash "${BASH_SOURCE[0]}" --inside "$namespace_root" bash -c "$(declare -p source_dir work url key version later rows id build_dirs logs)
-$(declare -f in_root installed_version apt_quiet install_keyring start_packagekit user_root_steps \
+$(declare -f in_root installed_version apt_quiet install_keyring start_packagekit packagekit packagekit_lines user_root_steps \
             release_upgrade_steps publish fail keep_downloads debian_sources wait_for_later)
 root=\"$namespace_root\" roots=\"$roots\"
 set -euo pipefail
