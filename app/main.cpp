@@ -17,13 +17,14 @@
 #include "window/adder_window.h"
 #include "window/appearance.h"
 #include "window/application_setup.h"
+#include "window/cursor_blink.h"
 #include "window/text_scale.h"
 
 namespace {
 
 // The desktop's look, given to the whole program where it differs from what
 // was given before: a new palette and style repaint every widget, a new text
-// size lays the window out again.
+// size lays the window out again, a new blink reaches the text cursor.
 void follow(const quanvel::look::DesktopLook& look,
             const std::optional<quanvel::look::DesktopLook>& before) {
     if (!before || !quanvel::look::sameColours(look, *before)) {
@@ -31,6 +32,9 @@ void follow(const quanvel::look::DesktopLook& look,
     }
     if (!before || look.textScale != before->textScale) {
         quanvel::window::applyTextScale(look.textScale);
+    }
+    if (!before || look.cursorFlashMs != before->cursorFlashMs) {
+        quanvel::window::applyCursorBlink(look.cursorFlashMs);
     }
 }
 

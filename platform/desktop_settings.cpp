@@ -12,8 +12,8 @@
 #include <QGuiApplication>
 #include <QRgb>
 #include <QScreen>
-#include <QSet>
 #include <QStringList>
+#include <algorithm>
 #include <memory>
 #include <utility>
 
@@ -32,6 +32,8 @@ const QString gnomeWindows = QStringLiteral("org.gnome.desktop.wm.preferences");
 const QString kdeGeneral = QStringLiteral("org.kde.kdeglobals.General");
 const QString kdeWindowColours = QStringLiteral("org.kde.kdeglobals.Colors:Window");
 const QString kdeWindowBackground = QStringLiteral("BackgroundNormal");
+// Plasma's [KDE] group, where its text cursor's blink rate is kept.
+const QString kdeSettings = QStringLiteral("org.kde.kdeglobals.KDE");
 
 // The longest the first read may hold the window back; a portal that has
 // not answered by then is read again in the background.
@@ -81,6 +83,31 @@ std::optional<bool> isDarkKdeColour(const QVariant& colour) {
     return qGray(rgb[0], rgb[1], rgb[2]) < darkBelow;
 }
 
+// The text cursor's blink as the desktop asks for it: GNOME's cursor-blink
+// and cursor-blink-time (one whole cycle, as Qt's flash time is), or else
+// Plasma's CursorBlinkRate, which KDE's back end gives as text and which
+// Qt's KDE theme takes as a cycle of 200 to 2000 ms, still at 0 or below.
+std::optional<int> cursorFlashMs(const QMap<QString, QVariant>& values) {
+    const QVariant blinks = values.value(keyOf(gnomeInterface, QStringLiteral("cursor-blink")));
+    bool known = false;
+    if (blinks.metaType() == QMetaType::fromType<bool>()) {
+        if (!blinks.toBool()) {
+            return 0;
+        }
+        const int cycle =
+            values.value(keyOf(gnomeInterface, QStringLiteral("cursor-blink-time"))).toInt(&known);
+        return known && cycle > 0 ? std::optional(cycle) : std::nullopt;
+    }
+    const int rate =
+        values.value(keyOf(kdeSettings, QStringLiteral("CursorBlinkRate"))).toInt(&known);
+    if (!known) {
+        return std::nullopt;
+    }
+    constexpr int shortestKdeCycle = 200;
+    constexpr int longestKdeCycle = 2000;
+    return rate > 0 ? std::clamp(rate, shortestKdeCycle, longestKdeCycle) : 0;
+}
+
 }  // namespace
 
 DesktopSettings::DesktopSettings(QObject* parent) : QObject(parent) {
@@ -103,8 +130,8 @@ DesktopSettings::DesktopSettings(QObject* parent) : QObject(parent) {
 QDBusPendingCall DesktopSettings::sendReadAll(int timeoutMs) const {
     QDBusMessage call = QDBusMessage::createMethodCall(portalService, portalPath, settingsInterface,
                                                        QStringLiteral("ReadAll"));
-    call << QStringList{appearance, gnomeInterface, gnomeAccessibility, gnomeWindows,
-                        kdeWindowColours};
+    call << QStringList{appearance,   gnomeInterface,   gnomeAccessibility,
+                        gnomeWindows, kdeWindowColours, kdeSettings};
     // Never start a portal that is not running.
     call.setAutoStartService(false);
     return QDBusConnection::sessionBus().asyncCall(call, timeoutMs);
@@ -147,7 +174,7 @@ void DesktopSettings::takeAnswer(const QDBusMessage& answer) {
     // first is the desktop's own back end's, the one that Read answers
     // with. A map would keep the last, so the answer is walked by hand.
     const auto groups = answer.arguments().constFirst().value<QDBusArgument>();
-    QSet<QString> seen;
+    QMap<QString, QVariant> read;
     groups.beginMap();
     while (!groups.atEnd()) {
         QString group;
@@ -157,13 +184,16 @@ void DesktopSettings::takeAnswer(const QDBusMessage& answer) {
         groups.endMapEntry();
         for (auto setting = settings.cbegin(); setting != settings.cend(); ++setting) {
             const QString key = keyOf(group, setting.key());
-            if (!seen.contains(key)) {
-                seen.insert(key);
-                values.insert(key, unwrapped(setting.value()));
+            if (!read.contains(key)) {
+                read.insert(key, unwrapped(setting.value()));
             }
         }
     }
     groups.endMap();
+    // The whole answer replaces what was read before: a setting that the
+    // desktop no longer keeps is gone from it (Plasma deletes its colours
+    // from kdeglobals when it goes back to Breeze Light, its default).
+    values = read;
     update();
 }
 
@@ -183,6 +213,13 @@ void DesktopSettings::settingChanged(const QDBusMessage& change) {
         // is installed, and so may still say dark after Breeze Light. Asked
         // with ReadAll: forky's back end (6.7) finds no kdeglobals group for
         // Read.
+        readAllInBackground();
+    } else if (group == appearance && key == QLatin1String("color-scheme") &&
+               values.contains(keyOf(kdeWindowColours, kdeWindowBackground))) {
+        // Plasma's own colour settings, going back to Breeze Light, delete
+        // the scheme's name and colours from kdeglobals, and KDE's back end
+        // then says the new color-scheme alone: the colours read before
+        // would still decide, so kdeglobals is read anew.
         readAllInBackground();
     }
     update();
@@ -214,6 +251,7 @@ void DesktopSettings::update() {
         // prefers none.
         asked.scheme = look::ColourScheme::light;
     }
+    asked.cursorFlashMs = cursorFlashMs(values);
     asked.highContrast =
         values.value(keyOf(appearance, QStringLiteral("contrast"))).toUInt() == 1 ||
         values.value(keyOf(gnomeAccessibility, QStringLiteral("high-contrast"))).toBool();

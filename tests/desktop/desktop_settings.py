@@ -124,6 +124,28 @@ class DesktopSettings:
         self._emit_signal("/KGlobalSettings", "org.kde.KGlobalSettings.notifyChange",
                           f"{_KDE_PALETTE_CHANGED}", "0")
 
+    def set_kde_setting(self, group: str, key: str, value) -> None:
+        """Writes one key of the session's kdeglobals (None deletes it), as
+        KConfig keeps it, the rest of the file as it was: read again by
+        whoever reads kdeglobals next."""
+        path = os.path.join(self.env["XDG_CONFIG_HOME"], "kdeglobals")
+        lines = []
+        if os.path.exists(path):
+            with open(path, encoding="utf-8") as source:
+                lines = source.read().splitlines()
+        header = f"[{group}]"
+        if header not in lines:
+            lines += ["", header]
+        start = lines.index(header) + 1
+        end = next((index for index in range(start, len(lines))
+                    if lines[index].startswith("[")), len(lines))
+        section = [line for line in lines[start:end] if not line.startswith(f"{key}=")]
+        if value is not None:
+            section.insert(0, f"{key}={value}")
+        lines[start:end] = section
+        with open(path, "w", encoding="utf-8") as target:
+            target.write("\n".join(lines) + "\n")
+
     def x_resources(self) -> str:
         """The X server's resources (its root window's RESOURCE_MANAGER, as
         xrdb -query reads it); None where none are set."""

@@ -77,7 +77,7 @@ def main() -> int:
 # The modules that add their rows to the table, in the order the rows run.
 ROW_MODULES = ("window_cases", "typing_and_sum_cases", "message_box_cases",
                "numbers_shown_cases", "frame_cases", "exit_cases", "scale_cases",
-               "appearance_cases")
+               "appearance_cases", "cursor_blink_cases")
 
 
 def _table():

@@ -55,6 +55,12 @@ public:
         groups.prepend({group, {{key, value}}});
     }
 
+    // A group that the desktop no longer keeps.
+    void remove(const QString& group) {
+        const QMutexLocker locked(&guard);
+        groups.removeIf([&group](const auto& entry) { return entry.first == group; });
+    }
+
     bool handleMessage(const QDBusMessage& message, const QDBusConnection& connection) override {
         if (message.interface() != settingsInterface) {
             return false;
@@ -163,6 +169,8 @@ public:
         portal.set(group, key, value);
     }
 
+    void remove(const QString& group) { portal.remove(group); }
+
     void change(const QString& group, const QString& key, const QVariant& value) {
         portal.set(group, key, value);
         QDBusMessage signal = QDBusMessage::createSignal(portalPath, settingsInterface,
@@ -186,6 +194,7 @@ const QString gnomeInterface = QStringLiteral("org.gnome.desktop.interface");
 const QString gnomeAccessibility = QStringLiteral("org.gnome.desktop.a11y.interface");
 const QString kdeGeneral = QStringLiteral("org.kde.kdeglobals.General");
 const QString kdeWindowColours = QStringLiteral("org.kde.kdeglobals.Colors:Window");
+const QString kdeSettings = QStringLiteral("org.kde.kdeglobals.KDE");
 
 }  // namespace
 
@@ -242,6 +251,27 @@ private slots:
                       {kdeWindowColours,
                        setting("BackgroundNormal", QStringLiteral("239,240,241"))}}
             << light;
+        QTest::newRow("GNOME's cursor standing still")
+            << Groups{{gnomeInterface,
+                       {{QStringLiteral("cursor-blink"), false},
+                        {QStringLiteral("cursor-blink-time"), 1200}}}}
+            << DesktopLook{.scheme = ColourScheme::light, .cursorFlashMs = 0};
+        QTest::newRow("GNOME's cursor blink time")
+            << Groups{{gnomeInterface,
+                       {{QStringLiteral("cursor-blink"), true},
+                        {QStringLiteral("cursor-blink-time"), 600}}}}
+            << DesktopLook{.scheme = ColourScheme::light, .cursorFlashMs = 600};
+        // Plasma's rate comes as kdeglobals' text, bounded as Qt's KDE theme
+        // bounds it.
+        QTest::newRow("Plasma's cursor standing still")
+            << Groups{{kdeSettings, setting("CursorBlinkRate", QStringLiteral("0"))}}
+            << DesktopLook{.scheme = ColourScheme::light, .cursorFlashMs = 0};
+        QTest::newRow("Plasma's cursor blink rate")
+            << Groups{{kdeSettings, setting("CursorBlinkRate", QStringLiteral("800"))}}
+            << DesktopLook{.scheme = ColourScheme::light, .cursorFlashMs = 800};
+        QTest::newRow("Plasma's fastest cursor blink")
+            << Groups{{kdeSettings, setting("CursorBlinkRate", QStringLiteral("50"))}}
+            << DesktopLook{.scheme = ColourScheme::light, .cursorFlashMs = 200};
         QTest::newRow("a value wrapped twice")
             << Groups{{appearance, setting("color-scheme", QVariant::fromValue(QDBusVariant(1U)))}}
             << DesktopLook{.scheme = ColourScheme::dark};
@@ -279,6 +309,11 @@ private slots:
         portal.change(appearance, QStringLiteral("color-scheme"), 0U);
         QTRY_COMPARE(settings.look().scheme, ColourScheme::light);
         QCOMPARE(changed.count(), 3);
+        portal.change(gnomeInterface, QStringLiteral("cursor-blink"), false);
+        QTRY_COMPARE(settings.look().cursorFlashMs, std::optional(0));
+        portal.change(gnomeInterface, QStringLiteral("cursor-blink-time"), 800);
+        portal.change(gnomeInterface, QStringLiteral("cursor-blink"), true);
+        QTRY_COMPARE(settings.look().cursorFlashMs, std::optional(800));
     }
 
     // Slower than the program waits at start: the program goes on without
@@ -309,6 +344,21 @@ private slots:
             portal.change(kdeGeneral, QStringLiteral("ColorScheme"), QString::fromLatin1(scheme));
             QTRY_COMPARE(settings.look().scheme, colour);
         }
+    }
+
+    // Plasma's colour settings, going back to Breeze Light (Plasma's
+    // default), delete the scheme from kdeglobals, and KDE's back end says
+    // the new color-scheme alone.
+    void followsPlasmaBackToItsDefaultScheme() {
+        RunningPortal portal(
+            {{appearance, setting("color-scheme", 1U)},
+             {kdeWindowColours, setting("BackgroundNormal", QStringLiteral("49,54,59"))}});
+        DesktopSettings settings;
+        settings.takeStartRead();
+        QCOMPARE(settings.look().scheme, ColourScheme::dark);
+        portal.remove(kdeWindowColours);
+        portal.change(appearance, QStringLiteral("color-scheme"), 2U);
+        QTRY_COMPARE(settings.look().scheme, ColourScheme::light);
     }
 
     void readsAPortalThatStartsLater() {
