@@ -2,43 +2,43 @@
 #include "platform/modal_keyboard.h"
 
 #include <private/qguiapplication_p.h>
+
+#include <QGuiApplication>
+#include <QWindow>
+
+#include "platform/window_system_hooks.h"
+
+// Qt 6.8 marks a modal window to the compositor itself, through
+// xdg_dialog_v1, which the mutter of each release with that Qt offers (48 on
+// Debian 13, 50 on forky): gtk_shell1's mark is built for older Qt alone
+// (platform/CMakeLists.txt builds its protocol for the same versions).
+#define QUANVEL_MARKS_THROUGH_GTK_SHELL (QT_VERSION < QT_VERSION_CHECK(6, 8, 0))
+
+#if QUANVEL_MARKS_THROUGH_GTK_SHELL
 #include <qpa/qplatformnativeinterface.h>
 #include <wayland-client.h>
 
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QEvent>
-#include <QGuiApplication>
 #include <QHash>
 #include <QLatin1String>
 #include <QWidget>
-#include <QWindow>
 #include <cstring>
 #include <functional>
 #include <utility>
 
 #include "gtk-shell-client-protocol.h"
-#include "platform/window_system_hooks.h"
+#endif
 
 namespace quanvel::platform {
+#if QUANVEL_MARKS_THROUGH_GTK_SHELL
 namespace {
-
-// Qt 6.8 sends xdg_dialog_v1.set_modal for a modal window where the
-// compositor offers xdg_wm_dialog_v1.
-constexpr bool qtMarksDialogsWithXdgDialog = QT_VERSION >= QT_VERSION_CHECK(6, 8, 0);
-
-struct Globals {
-    uint32_t gtkShellName = 0;
-    bool xdgDialog = false;
-};
 
 void onGlobal(void* data, wl_registry* /*registry*/, uint32_t name, const char* interface,
               uint32_t /*version*/) {
-    auto* globals = static_cast<Globals*>(data);
     if (std::strcmp(interface, gtk_shell1_interface.name) == 0) {
-        globals->gtkShellName = name;
-    } else if (std::strcmp(interface, "xdg_wm_dialog_v1") == 0) {
-        globals->xdgDialog = true;
+        *static_cast<uint32_t*>(data) = name;
     }
 }
 
@@ -58,13 +58,17 @@ Resource* nativeResource(const char* name, QWindow* window = nullptr) {
 }
 
 }  // namespace
+#endif
 
-// The program's own event queue on Qt's Wayland connection, so that nothing
-// of it is dispatched by Qt, and the gtk_shell1 it binds there.
+// Where gtk_shell1 marks the modal window: the program's own event queue on
+// Qt's Wayland connection, so that nothing of it is dispatched by Qt, and
+// the gtk_shell1 it binds there.
 class ModalKeyboard final : public QObject {
 public:
     explicit ModalKeyboard(WindowSystemHooks& hooks) {
+#if QUANVEL_MARKS_THROUGH_GTK_SHELL
         QCoreApplication::instance()->installEventFilter(this);
+#endif
         connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, &ModalKeyboard::handBackFocus);
         hooks.add(*this, [](WindowSystemEvent& event) {
             if (event.type == QWindowSystemInterfacePrivate::Key) {
@@ -73,6 +77,10 @@ public:
             return false;
         });
     }
+
+#if QUANVEL_MARKS_THROUGH_GTK_SHELL
+    ModalKeyboard(const ModalKeyboard&) = delete;
+    ModalKeyboard& operator=(const ModalKeyboard&) = delete;
 
     ~ModalKeyboard() override {
         for (gtk_surface1* surface : std::as_const(marked)) {
@@ -87,9 +95,6 @@ public:
         }
     }
 
-    ModalKeyboard(const ModalKeyboard&) = delete;
-    ModalKeyboard& operator=(const ModalKeyboard&) = delete;
-
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::Show && watched->isWidgetType()) {
             auto* widget = static_cast<QWidget*>(watched);
@@ -99,6 +104,7 @@ public:
         }
         return false;
     }
+#endif
 
 private:
     // Where the compositor activates a window that the modal window blocks
@@ -126,6 +132,8 @@ private:
             key.window = blocking;
         }
     }
+
+#if QUANVEL_MARKS_THROUGH_GTK_SHELL
 
     // The toplevel exists, configured, when the first Expose arrives, and Qt
     // draws and commits the first buffer while handling it: the mark goes
@@ -183,12 +191,12 @@ private:
         wl_proxy_set_queue(reinterpret_cast<wl_proxy*>(wrapper), queue);
         wl_registry* registry = wl_display_get_registry(wrapper);
         wl_proxy_wrapper_destroy(wrapper);
-        Globals globals;
-        wl_registry_add_listener(registry, &registryListener, &globals);
+        uint32_t gtkShellName = 0;
+        wl_registry_add_listener(registry, &registryListener, &gtkShellName);
         wl_display_roundtrip_queue(display, queue);
-        if (globals.gtkShellName != 0 && !(qtMarksDialogsWithXdgDialog && globals.xdgDialog)) {
+        if (gtkShellName != 0) {
             gtkShell = static_cast<gtk_shell1*>(
-                wl_registry_bind(registry, globals.gtkShellName, &gtk_shell1_interface, 1));
+                wl_registry_bind(registry, gtkShellName, &gtk_shell1_interface, 1));
         }
         wl_registry_destroy(registry);
     }
@@ -220,6 +228,7 @@ private:
     wl_event_queue* queue = nullptr;
     gtk_shell1* gtkShell = nullptr;
     QHash<QWindow*, gtk_surface1*> marked;
+#endif
 };
 
 ModalKeyboardScope::ModalKeyboardScope(WindowSystemHooks& hooks)

@@ -8,9 +8,9 @@
 // allows:
 // - mutter: the modal window is marked a modal dialog of its parent through
 //   gtk_shell1's gtk_surface1.set_modal, and mutter never activates the
-//   parent while it is up, as for GNOME's own dialogs. Qt 6.8 marks it
-//   itself through xdg_dialog_v1 where the compositor has that (mutter 48),
-//   and then nothing is marked here.
+//   parent while it is up, as for GNOME's own dialogs. Built for Qt before
+//   6.8 alone: Qt 6.8 marks it itself through xdg_dialog_v1, which mutter 48
+//   and later offer.
 // - a compositor that honours activation requests (KWin): when a blocked
 //   window becomes active, the modal window asks to be activated.
 // - any other (sway, whose default ignores such requests): a key sent to a
