@@ -205,21 +205,20 @@ void DesktopSettings::settingChanged(const QDBusMessage& change) {
     const QString group = arguments[0].toString();
     const QString key = arguments[1].toString();
     values.insert(keyOf(group, key), unwrapped(arguments[2]));
-    if (group == kdeGeneral && key == QLatin1String("ColorScheme")) {
-        // KDE's back end says a new scheme's name alone, having read
-        // kdeglobals again, so its window colour is asked for anew. Debian
-        // 12's back end (5.27) takes color-scheme from its own Qt 5
-        // palette, which follows kdeglobals only where plasma-integration
-        // is installed, and so may still say dark after Breeze Light. Asked
-        // with ReadAll: forky's back end (6.7) finds no kdeglobals group for
-        // Read.
-        readAllInBackground();
-    } else if (group == appearance && key == QLatin1String("color-scheme") &&
-               values.contains(keyOf(kdeWindowColours, kdeWindowBackground))) {
-        // Plasma's own colour settings, going back to Breeze Light, delete
-        // the scheme's name and colours from kdeglobals, and KDE's back end
-        // then says the new color-scheme alone: the colours read before
-        // would still decide, so kdeglobals is read anew.
+    // KDE's back end says a new scheme's name alone, having read kdeglobals
+    // again, so its window colour is asked for anew. Debian 12's back end
+    // (5.27) takes color-scheme from its own Qt 5 palette, which follows
+    // kdeglobals only where plasma-integration is installed, and so may
+    // still say dark after Breeze Light. Plasma's own colour settings, going
+    // back to Breeze Light, delete the scheme's name and colours from
+    // kdeglobals instead, and the back end then says the new color-scheme
+    // alone: the colours read before would still decide, so kdeglobals is
+    // read anew then too. Asked with ReadAll: forky's back end (6.7) finds
+    // no kdeglobals group for Read.
+    const bool kdeSchemeNamed = group == kdeGeneral && key == QLatin1String("ColorScheme");
+    const bool schemeWithKdeColours = group == appearance && key == QLatin1String("color-scheme") &&
+                                      values.contains(keyOf(kdeWindowColours, kdeWindowBackground));
+    if (kdeSchemeNamed || schemeWithKdeColours) {
         readAllInBackground();
     }
     update();
