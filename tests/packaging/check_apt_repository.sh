@@ -6,7 +6,14 @@
 #   packaging test built on each release, signed with a throwaway key made
 #   here; written twice, it gives the same files.
 # - A later version (a new changelog entry, 1.00-2) is built by the same
-#   command from a copy of the tree, each release in its own clean root.
+#   command from a copy of the tree, each release in its own clean root, in
+#   the background while the release upgrades below run first: they need
+#   the first version alone.
+# - A release upgrade keeps the program: in a fresh root of each release but
+#   the last, with the program installed from the repository, Debian's
+#   sources and the repository's are switched to the next release, and
+#   apt-get full-upgrade leaves the next release's build installed, and its
+#   window opens.
 # - The repository is served over HTTP on the loopback interface. In a fresh
 #   minimal root of each release, where nothing of the project is installed:
 #   the keyring package is downloaded and installed as the README says,
@@ -18,11 +25,6 @@
 #   pass against the installed /usr/bin/quanvel on X11; the later version,
 #   once published, arrives through PackageKit's update and through
 #   apt-get upgrade; and purging both packages leaves none of their files.
-# - A release upgrade keeps the program: in a fresh root of each release but
-#   the last, with the program installed from the repository, Debian's
-#   sources and the repository's are switched to the next release, and
-#   apt-get full-upgrade leaves the next release's build installed, and its
-#   window opens.
 #
 #     check_apt_repository.sh WORK RELEASE=BUILD_DIR...
 #
@@ -437,7 +439,7 @@ release_upgrade_steps() {
     local from="$1" to="$2" from_codename to_codename
     from_codename="$("$source_dir/scripts/debian-release" --codename "$from")"
     to_codename="$("$source_dir/scripts/debian-release" --codename "$to")"
-    publish v2
+    publish v1
     install_keyring "$from_codename"
     apt_quiet "$logs/update.log" apt-get update
     apt_quiet "$logs/install.log" apt-get install -y quanvel
@@ -451,7 +453,7 @@ release_upgrade_steps() {
         -o Dpkg::Options::=--force-confdef -o Dpkg::Options::=--force-confold
     grep -E '^[0-9]+ upgraded' "$logs/full-upgrade.log"
     local expected
-    expected="$later$("$source_dir/scripts/debian-release" --suffix "$to")"
+    expected="$version$("$source_dir/scripts/debian-release" --suffix "$to")"
     [[ "$(installed_version quanvel)" == "$expected" ]] ||
         fail "after the upgrade to Debian $to, quanvel is $(installed_version quanvel), not $expected"
     [[ "$(installed_version quanvel-archive-keyring)" == *"$("$source_dir/scripts/debian-release" --suffix "$to")" ]] ||
@@ -488,6 +490,17 @@ set -euo pipefail
 \"\$@\"" in-root "$@"
 }
 
+for ((i = 1; i < ${#releases[@]}; i++)); do
+    from="${releases[i - 1]}" to="${releases[i]}"
+    step "Debian $from -> $to: the release upgrade keeps the program"
+    logs="$work/roots-logs/upgrade-$from-$to"
+    mkdir -p "$logs"
+    root="$(new_root "$from" "upgrade-$from")"
+    mounted_roots+=("$root")
+    in_namespace "$root" release_upgrade_steps "$from" "$to" || fail "Debian $from -> $to: see above and $logs"
+    rm -rf --one-file-system "$root"
+done
+
 for release in "${releases[@]}"; do
     step "Debian $release: a fresh minimal root, as a person meets the repository"
     logs="$work/roots-logs/user-$release"
@@ -498,17 +511,6 @@ for release in "${releases[@]}"; do
     rm -rf --one-file-system "$root"
 done
 
-for ((i = 1; i < ${#releases[@]}; i++)); do
-    from="${releases[i - 1]}" to="${releases[i]}"
-    wait_for_later
-    step "Debian $from -> $to: the release upgrade keeps the program"
-    logs="$work/roots-logs/upgrade-$from-$to"
-    mkdir -p "$logs"
-    root="$(new_root "$from" "upgrade-$from")"
-    mounted_roots+=("$root")
-    in_namespace "$root" release_upgrade_steps "$from" "$to" || fail "Debian $from -> $to: see above and $logs"
-    rm -rf --one-file-system "$root"
-done
 wait "$later_job"
 later_job=""
 step "done"
