@@ -239,6 +239,9 @@ debian_sources() {
 # keep_downloads RELEASE ROOT: what the root downloaded, for the next roots.
 keep_downloads() {
     local deb
+    # The release upgrades come first: the next release's cache may not
+    # exist yet.
+    mkdir -p "$roots/apt-cache-$1"
     for deb in "$2"/var/cache/apt/archives/*.deb; do
         [[ -e "$deb" ]] || continue
         [[ -e "$roots/apt-cache-$1/${deb##*/}" ]] || cp "$deb" "$roots/apt-cache-$1/"
