@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // What the desktop asks of the program's look: dark or light, more contrast,
-// the size of text, and the title bar's buttons. Read from the settings portal
+// the size of text, the text cursor's blink, and the title bar's buttons.
+// Read from the settings portal
 // (org.freedesktop.portal.Settings on the session bus, which GNOME and KDE
 // both run) when the program starts, and followed while it runs.
 //
