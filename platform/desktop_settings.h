@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 // What the desktop asks of the program's look: dark or light, more contrast,
 // the size of text, the text cursor's blink, and the title bar's buttons.
-// Read from the settings portal
-// (org.freedesktop.portal.Settings on the session bus, which GNOME and KDE
-// both run) when the program starts, and followed while it runs.
+// Read from the settings portal (org.freedesktop.portal.Settings on the
+// session bus, which GNOME and KDE both run) when the program starts, and
+// followed while it runs.
 //
 // It reads over Qt's D-Bus library, which Qt has already loaded for the
 // screen reader, and only from a portal that is running: it never starts
