@@ -196,6 +196,13 @@ const QString kdeGeneral = QStringLiteral("org.kde.kdeglobals.General");
 const QString kdeWindowColours = QStringLiteral("org.kde.kdeglobals.Colors:Window");
 const QString kdeSettings = QStringLiteral("org.kde.kdeglobals.KDE");
 
+// KDE's back end in Breeze Dark: dark, by its color-scheme and by
+// kdeglobals' window colour.
+Groups plasmaInBreezeDark() {
+    return {{appearance, setting("color-scheme", 1U)},
+            {kdeWindowColours, setting("BackgroundNormal", QStringLiteral("49,54,59"))}};
+}
+
 }  // namespace
 
 Q_DECLARE_METATYPE(Groups)
@@ -330,9 +337,7 @@ private slots:
     // KDE's back end names the new scheme, and gives its window colour when
     // asked, while its own color-scheme stays as it was.
     void followsKdeSchemeChanges() {
-        RunningPortal portal(
-            {{appearance, setting("color-scheme", 1U)},
-             {kdeWindowColours, setting("BackgroundNormal", QStringLiteral("49,54,59"))}});
+        RunningPortal portal(plasmaInBreezeDark());
         DesktopSettings settings;
         settings.takeStartRead();
         QCOMPARE(settings.look().scheme, ColourScheme::dark);
@@ -350,9 +355,7 @@ private slots:
     // default), delete the scheme from kdeglobals, and KDE's back end says
     // the new color-scheme alone.
     void followsPlasmaBackToItsDefaultScheme() {
-        RunningPortal portal(
-            {{appearance, setting("color-scheme", 1U)},
-             {kdeWindowColours, setting("BackgroundNormal", QStringLiteral("49,54,59"))}});
+        RunningPortal portal(plasmaInBreezeDark());
         DesktopSettings settings;
         settings.takeStartRead();
         QCOMPARE(settings.look().scheme, ColourScheme::dark);
